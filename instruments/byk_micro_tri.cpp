@@ -14,6 +14,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/edition_profile.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "instruments/byk_usb_link.h"
 #include "instruments/byk_xml_answers.h"
 #include "instruments/model_traits.h"
@@ -117,7 +118,9 @@ void DeinitConnection(const std::string& name) {
 void Show(const std::string& text) {
   if (!core::CurrentEdition().silent_instrument_errors) platform::prompt::MessageBox(text, "", platform::prompt::MB_OK);
 }
-bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
+constexpr core::LocalText kPastLastNumber{"input number[%d] > max number[%d] in memory",
+                                          "入力された番号[%d]は最大番号[%d]を超えました。"};
+constexpr core::LocalText kReadFailed{"Failed to get data from BYK MicroTriColor", "MicroTriColor からデータ取得失敗"};
 
 // One XML exchange: the library's result (-1 without the library) and its answer text.
 int SendXml(const std::string& command, std::string& text) {
@@ -366,10 +369,7 @@ int BykXmlMeasure(int slot, int number, int images) {
     // Number 0 with an empty memory names no reading either.
     if (count < number || count == 0) {
       char text[160];
-      std::snprintf(
-          text, sizeof text,
-          Japanese() ? "入力された番号[%d]は最大番号[%d]を超えました。" : "input number[%d] > max number[%d] in memory",
-          number, count);
+      std::snprintf(text, sizeof text, kPastLastNumber.Current().data(), number, count);
       Show(text);
       return -2;
     }
@@ -403,7 +403,7 @@ int BykXmlMeasure(int slot, int number, int images) {
     }
   }
   if (parsed != 1) {
-    Show(Japanese() ? "MicroTriColor からデータ取得失敗" : "Failed to get data from BYK MicroTriColor");
+    Show(std::string(kReadFailed.Current()));
     return -5;
   }
   auto& label = core::MeasuredSampleLabel;

@@ -6,6 +6,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/tables/edition_profile.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "instruments/instrument_reply.h"
 #include "platform/prompt/prompt.h"
 
@@ -83,30 +84,25 @@ int FirstListedDeviceNumber(std::string_view list) {
 
 void ShowBykConnectionMessage(int error_number, bool open_failed_japanese) {
   if (core::CurrentEdition().silent_instrument_errors) return;
-  std::string text;
-  switch (core::CurrentLanguage) {
-    case core::kLanguageEnglish:
-      text = "Please check Spectrophotometer connection ! (Error " + std::to_string(error_number) + ")";
-      break;
-    case core::kLanguageItalian:
-      text = "Per favore controllare la connessione dello spettrofotometro !";
-      break;
-    case core::kLanguageFrench:
-      text = "Controlez la connexion du spectrophotometre !";
-      break;
-    case core::kLanguageGerman:
-      text = "Bitte die Spektrophotometerverbindung uberprufen !";
-      break;
-    case core::kLanguageSpanish:
-      text = "Controlar la conexion del espectrofotometro !";
-      break;
-    case core::kLanguageJapanese:
-      text = open_failed_japanese ? "コンピュータとの接続を確認してください。" : "分光光度計の接続を確認してください。";
-      break;
-    default:
-      text = "Please check Spectrophotometer connection !";
-      break;
-  }
+  // The Japanese text tells a port that would not open from a link that failed; the English one
+  // alone names the error.
+  static constexpr core::LocalText kCheckLink{
+      .english = "Please check Spectrophotometer connection !",
+      .japanese = "分光光度計の接続を確認してください。",
+      .italian = "Per favore controllare la connessione dello spettrofotometro !",
+      .french = "Controlez la connexion du spectrophotometre !",
+      .german = "Bitte die Spektrophotometerverbindung uberprufen !",
+      .spanish = "Controlar la conexion del espectrofotometro !"};
+  static constexpr core::LocalText kCheckComputer{.english = kCheckLink.english,
+                                                  .japanese = "コンピュータとの接続を確認してください。",
+                                                  .italian = kCheckLink.italian,
+                                                  .french = kCheckLink.french,
+                                                  .german = kCheckLink.german,
+                                                  .spanish = kCheckLink.spanish};
+  static constexpr core::LocalChoice<bool> kNamesError{.english = true};
+  const int language = core::CurrentLanguageCode();
+  std::string text((open_failed_japanese ? kCheckComputer : kCheckLink).For(language));
+  if (kNamesError.Own(language).value_or(false)) text += " (Error " + std::to_string(error_number) + ")";
   platform::prompt::MessageBox(text, "", platform::prompt::MB_OK | platform::prompt::MB_ICONEXCLAMATION);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/data/state/device_ports.h"
 #include "core/data/state/measurement_buffer.h"
+#include "core/data/tables/local_text.h"
 #include "instruments/instrument_reply.h"
 #include "instruments/protocols.h"
 #include "platform/prompt/prompt.h"
@@ -21,6 +22,9 @@ using platform::prompt::MB_OK;
 
 constexpr int kCm512 = 4;
 constexpr int kCm2600 = 26;
+// The white calibration's outcome; the zero calibration's is in English alone.
+constexpr core::LocalText kWhiteFailed{"White Calibration Failer....\r\n %s", "白色校正失敗です.........\r\n %s"};
+constexpr core::LocalText kWhiteDone{"White Calibration Completed. \r\n %s", "白色校正　正常終了しました。\r\n %s"};
 
 double Absorbance(double r) { return r > 0.0 ? -std::log10(r) : 10.0; }
 
@@ -116,10 +120,8 @@ PassResult Cm2600Calibrate(ReaderContext& c) {
   const char* text;
   if (step == 0) {
     text = failed ? "Zero Calibration Failer...\r\n %s" : "Zero Calibration Completed. \r\n %s";
-  } else if (Japanese()) {
-    text = failed ? "白色校正失敗です.........\r\n %s" : "白色校正　正常終了しました。\r\n %s";
   } else {
-    text = failed ? "White Calibration Failer....\r\n %s" : "White Calibration Completed. \r\n %s";
+    text = (failed ? kWhiteFailed : kWhiteDone).Current().data();
   }
   char shown[kReplyMessageSize + 128];
   std::snprintf(shown, sizeof shown, text, message);

@@ -6,6 +6,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/local_text.h"
 #include "instruments/instrument_reply.h"
 #include "instruments/model_traits.h"
 #include "platform/prompt/prompt.h"
@@ -73,7 +74,5 @@ void ShowDeviceMessage(std::string_view text, unsigned style, bool always) {
 }
 
 int LiveModel() { return std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).load(std::memory_order_relaxed); }
-
-bool Japanese() { return std::atomic_ref<std::int32_t>(core::CurrentLanguage).load(std::memory_order_relaxed) == 5; }
 
 }  // namespace instruments

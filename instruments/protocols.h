@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/data/tables/local_text.h"
 #include "instruments/model_traits.h"
 #include "instruments/reader_thread.h"
 
@@ -46,6 +47,5 @@ bool ParseNumber(std::string_view text, double& value);
 // Shows a device message unless the edition hides them (`always` shows it in every edition).
 void ShowDeviceMessage(std::string_view text, unsigned style, bool always = false);
 int LiveModel();
-bool Japanese();
 
 }  // namespace instruments

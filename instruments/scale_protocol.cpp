@@ -11,6 +11,7 @@
 #include "core/data/state/device_ports.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/local_text.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_models.h"
 #include "instruments/instrument_reply.h"
@@ -25,7 +26,9 @@ constexpr std::size_t kStreamLength = 52;  // the CAS scale sends its readings u
 
 int Live(std::int32_t& word) { return std::atomic_ref<std::int32_t>(word).load(std::memory_order_relaxed); }
 
-bool Japanese() { return Live(core::CurrentLanguage) == 5; }
+constexpr core::LocalText kControlFailed{"Scale Control fail.", "天秤制御エラーです."};
+constexpr core::LocalText kCheckConnection{"Please check Power switch, Cable Connection, Port Number Setting etc.",
+                                           "電源・接続・ポートNo.を確認してください。"};
 
 bool SendBytes(std::string_view bytes) {
   if (bytes.empty()) return true;
@@ -304,8 +307,7 @@ void ScaleReaderBody(std::stop_token stop) {
     if (!WaitMilliseconds(200, stop)) return;
   }
   if (!open) {
-    if (!stop.stop_requested())
-      platform::prompt::MessageBox(Japanese() ? "天秤制御エラーです." : "Scale Control fail.");
+    if (!stop.stop_requested()) platform::prompt::MessageBox(kControlFailed.Current());
     return;
   }
   switch (mode) {
@@ -361,10 +363,7 @@ int CheckScaleConnection() {
   const int r = ScaleCommand(Live(core::CurrentScaleModel), kScaleReadFresh);
   CloseScalePort();
   if (r == 1) {
-    if (!core::CurrentEdition().silent_instrument_errors)
-      platform::prompt::MessageBox(Japanese()
-                                       ? "電源・接続・ポートNo.を確認してください。"
-                                       : "Please check Power switch, Cable Connection, Port Number Setting etc.");
+    if (!core::CurrentEdition().silent_instrument_errors) platform::prompt::MessageBox(kCheckConnection.Current());
     return -1;
   }
   return 0;

@@ -7,6 +7,7 @@
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/device_ports.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_reply.h"
@@ -26,53 +27,37 @@ using platform::prompt::MB_YESNO;
 
 constexpr const char* kCompleteTitle = "Tavrin";
 
-// The three languages of the touch edition; -1 for any other.
-int Language() {
-  switch (core::CurrentLanguage) {
-    case core::kLanguageEnglish:
-      return 0;
-    case core::kLanguageVietnamese:
-      return 1;
-    case core::kLanguageJapanese:
-      return 2;
-    default:
-      return -1;
-  }
-}
+// The text in the current language, nullptr under a language the touch edition does not speak.
+const char* Pick(const core::LocalText& t) { return t.Spoken().data(); }
 
-// English, Vietnamese, Japanese; nullptr where a language has no text.
-struct Texts {
-  const char* text[3];
-};
-const char* Pick(const Texts& t) {
-  const int l = Language();
-  return l < 0 ? nullptr : t.text[l];
-}
+constexpr core::LocalText kOtherFunction = {"Before start, you have to stop Other Function.",
+                                            "本機能をスタートする前に、他の機能を終了させて下さい。",
+                                            "Truoc khi bat dau chuc nang nay, hay cham dut cac chuc nang khac."};
+constexpr core::LocalText kOtherFunctionShort = {"Before start, you have to stop Other Function.",
+                                                 "本機能をスタートする前に、他の機能を終了させて下さい。",
+                                                 "Before start, you have to stop Other Function."};
+constexpr core::LocalText kNoContainer = {"No Measured Container Data.", "容器計量データがありません。",
+                                          "Khong co du lieu trong luong cua thung chua."};
+constexpr core::LocalText kAddTo = {"Do you agree %3.1f add to %s(Y/N)?", "最終の計量値 %3.1fを%s に追加しますか(Y/N)?",
+                                    "Ban co dong y them %3.1f vao %s khong(Y/N)?"};
+constexpr core::LocalText kApplyContainer = {"Do you agree %3.1f apply to Container(Y/N)?",
+                                             "最終の計量値 %3.1fを容器重量に反映しますか(Y/N)?",
+                                             "Ap dung %3.1f  cho vung chua?"};
+constexpr core::LocalText kSave = {"Do you want to save weight result?", "計量結果を記録しますか？",
+                                   "Luu ket qua can?"};
+constexpr core::LocalText kAllZero = {"All weighed results are zero, please weigh again",
+                                      "計量値がすべて0です。計量してください。",
+                                      "Tat ca gia tri can bang 0. Vui long can."};
+constexpr core::LocalText kAllZeroSure = {"All weighed results are zero, are you sure?",
+                                          "計量値がすべて0です。そのまま計量完了しますか？",
+                                          "Tat ca gia tri can bang khong. Can xong?"};
 
-constexpr Texts kOtherFunction = {{"Before start, you have to stop Other Function.",
-                                   "Truoc khi bat dau chuc nang nay, hay cham dut cac chuc nang khac.",
-                                   "本機能をスタートする前に、他の機能を終了させて下さい。"}};
-constexpr Texts kOtherFunctionShort = {{"Before start, you have to stop Other Function.",
-                                        "Before start, you have to stop Other Function.",
-                                        "本機能をスタートする前に、他の機能を終了させて下さい。"}};
-constexpr Texts kNoContainer = {
-    {"No Measured Container Data.", "Khong co du lieu trong luong cua thung chua.", "容器計量データがありません。"}};
-constexpr Texts kAddTo = {{"Do you agree %3.1f add to %s(Y/N)?", "Ban co dong y them %3.1f vao %s khong(Y/N)?",
-                           "最終の計量値 %3.1fを%s に追加しますか(Y/N)?"}};
-constexpr Texts kApplyContainer = {{"Do you agree %3.1f apply to Container(Y/N)?", "Ap dung %3.1f  cho vung chua?",
-                                    "最終の計量値 %3.1fを容器重量に反映しますか(Y/N)?"}};
-constexpr Texts kSave = {{"Do you want to save weight result?", "Luu ket qua can?", "計量結果を記録しますか？"}};
-constexpr Texts kAllZero = {{"All weighed results are zero, please weigh again",
-                             "Tat ca gia tri can bang 0. Vui long can.", "計量値がすべて0です。計量してください。"}};
-constexpr Texts kAllZeroSure = {{"All weighed results are zero, are you sure?",
-                                 "Tat ca gia tri can bang khong. Can xong?",
-                                 "計量値がすべて0です。そのまま計量完了しますか？"}};
+// The container's name; the Vietnamese one is long on the first step's line only.
+constexpr core::LocalText kContainer{"Container", "カップ", "Container"};
+constexpr core::LocalText kContainerLong{"Container", "カップ", "Thung dung hang"};
 
 // The zero-result messages fall back to English in another language.
-const char* PickOrEnglish(const Texts& t) {
-  const char* text = Pick(t);
-  return text ? text : t.text[0];
-}
+const char* PickOrEnglish(const core::LocalText& t) { return t.Current().data(); }
 
 std::string Format(const char* pattern, double weight, const std::string& name = {}) {
   char text[512];
@@ -338,9 +323,7 @@ void WeighingSession::GoToStep(int k, Move move) {
 }
 
 std::string WeighingSession::ContainerName(bool vietnamese_long) const {
-  if (Language() == 2) return "カップ";
-  if (Language() == 1 && vietnamese_long) return "Thung dung hang";
-  return "Container";
+  return std::string((vietnamese_long ? kContainerLong : kContainer).Current());
 }
 
 void WeighingSession::TareLoop() {

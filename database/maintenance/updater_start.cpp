@@ -12,6 +12,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "database/search/database_search.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
@@ -33,7 +34,9 @@ std::string WeighingEditionProductName = "Orbanth WPX";
 
 namespace {
 
-bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
+constexpr core::LocalText kNoUserId{"User ID not inputed.", "ユーザーＩＤが未入力です。"};
+constexpr core::LocalText kNoPassword{"Password not inputed.", "パスワードが未入力です。"};
+constexpr core::LocalText kNoData{"No Data in Data Base.", "ＤＢにデータがありません。"};
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -157,17 +160,17 @@ bool StartUpdaterOwnLogin(char mode, const UpdaterEdition& edition, const std::s
 bool StampPrivateSetForUpload() {
   const core::SettingsRecord& b = core::SettingsBlock;
   if (platform::text::FromField(b.UploadCustomerId).empty()) {
-    platform::prompt::MessageBox(Japanese() ? "ユーザーＩＤが未入力です。" : "User ID not inputed.");
+    platform::prompt::MessageBox(kNoUserId.Current());
     return false;
   }
   if (platform::text::FromField(b.UploadPassword).empty()) {
-    platform::prompt::MessageBox(Japanese() ? "パスワードが未入力です。" : "Password not inputed.");
+    platform::prompt::MessageBox(kNoPassword.Current());
     return false;
   }
   MakeSearchIndexCurrent(kPrivateSet);
   const int hits = SearchDatabase(5, 0, DBCoatTypeFilter{}, 0);
   if (hits <= 0) {
-    platform::prompt::MessageBox(Japanese() ? "ＤＢにデータがありません。" : "No Data in Data Base.");
+    platform::prompt::MessageBox(kNoData.Current());
     return false;
   }
   for (int i = 0; i < hits; ++i) {

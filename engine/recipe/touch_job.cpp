@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "platform/text/text.h"
 
 namespace engine {
@@ -73,16 +74,18 @@ bool IsFormulationEditable(bool append_mode, AmountView view, int step, int furt
   return view_ok && step >= furthest_step;
 }
 
-const char* RowDeletionRefusal(int language) {
-  if (language == core::kLanguageJapanese) return "既存の原色は削除できない";
-  if (language == core::kLanguageVietnamese) return "Khong the xoa son hien co!";
-  return "Cannot delete the existed primary color!";
-}
+constexpr core::LocalText kRowDeletionRefusal{"Cannot delete the existed primary color!", "既存の原色は削除できない",
+                                              "Khong the xoa son hien co!"};
+// The work screen's Vietnamese question has a blank before its mark.
+constexpr core::LocalText kRowDeletionQuestion{"Do you want to delete %s?", "%sを削除しますか？",
+                                               "Ban co xoa %s khong?"};
+constexpr core::LocalText kWorkRowDeletionQuestion{"Do you want to delete %s?", "%sを削除しますか？",
+                                                   "Ban co xoa %s khong ?"};
+
+const char* RowDeletionRefusal(int language) { return kRowDeletionRefusal.For(language).data(); }
 
 const char* RowDeletionQuestion(int language, bool work_screen) {
-  if (language == core::kLanguageJapanese) return "%sを削除しますか？";
-  if (language == core::kLanguageVietnamese) return work_screen ? "Ban co xoa %s khong ?" : "Ban co xoa %s khong?";
-  return "Do you want to delete %s?";
+  return (work_screen ? kWorkRowDeletionQuestion : kRowDeletionQuestion).For(language).data();
 }
 
 double ShownTargetVolume(double target_volume) { return target_volume == 0 ? 1000.0 : target_volume; }
@@ -172,22 +175,28 @@ TargetVolumeCheck CheckTargetVolume(const TargetVolumeEdit& e) {
   return TargetVolumeCheck::kAccepted;
 }
 
+// The first can's English message asks to select, the later cans' to set.
+constexpr core::LocalText kBelowFirstQuantity{
+    "Please select target quantity should not be smaller than first quantity.",
+    "目標量は初回作成量より大きい値を入力してください。", "Vui long chon muc tieu lon hon so luong dau tien."};
+constexpr core::LocalText kLaterBelowFirstQuantity{
+    "Please set target quantity should not be smaller than first quantity.",
+    "目標量は初回作成量より大きい値を入力してください。", "Vui long chon muc tieu lon hon so luong dau tien."};
+constexpr core::LocalText kBelowPreviousQuantity{
+    "Please set target quantity should not be smaller than previous quantity.",
+    "目標量は残塗料量より大きい値を入力してください。", "Vui long chon muc tieu lon hon muc tieu con lai."};
+constexpr core::LocalText kNotPositive{"Target Volume is Zero. Please set Target Volume.",
+                                       "目標量が設定されていません。設定してください。",
+                                       "Khoi luong muc tieu la Zero. Vui long dat Khoi luong Muc tieu."};
+
 const char* TargetVolumeMessage(TargetVolumeCheck check, int can, int language) {
   switch (check) {
     case TargetVolumeCheck::kBelowFirstQuantity:
-      if (language == core::kLanguageJapanese) return "目標量は初回作成量より大きい値を入力してください。";
-      if (language == core::kLanguageVietnamese) return "Vui long chon muc tieu lon hon so luong dau tien.";
-      return can == 0 ? "Please select target quantity should not be smaller than first quantity."
-                      : "Please set target quantity should not be smaller than first quantity.";
+      return (can == 0 ? kBelowFirstQuantity : kLaterBelowFirstQuantity).For(language).data();
     case TargetVolumeCheck::kBelowPreviousQuantity:
-      if (language == core::kLanguageJapanese) return "目標量は残塗料量より大きい値を入力してください。";
-      if (language == core::kLanguageVietnamese) return "Vui long chon muc tieu lon hon muc tieu con lai.";
-      return "Please set target quantity should not be smaller than previous quantity.";
+      return kBelowPreviousQuantity.For(language).data();
     case TargetVolumeCheck::kNotPositive:
-      if (language == core::kLanguageJapanese) return "目標量が設定されていません。設定してください。";
-      if (language == core::kLanguageVietnamese)
-        return "Khoi luong muc tieu la Zero. Vui long dat Khoi luong Muc tieu.";
-      return "Target Volume is Zero. Please set Target Volume.";
+      return kNotPositive.For(language).data();
     default:
       return "";
   }

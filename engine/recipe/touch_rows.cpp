@@ -1,6 +1,7 @@
 #include "engine/recipe/touch_rows.h"
 
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 
 namespace engine {
 
@@ -250,18 +251,22 @@ BasePaintCheck CheckBasePaintRow(int coat_type, const std::vector<TouchRow>& row
   return BasePaintCheck::kAccepted;
 }
 
+constexpr core::LocalText kDuplicateBasePaint{"Same Base Paint has alread been used.", "原色は既に使われています。",
+                                              "Mau chinh da duoc su dung."};
+// The work screen words the Vietnamese refusal shorter.
+constexpr core::LocalText kTooManyBasePaints{"Total Number of Base Paint is more than the prescribed.",
+                                             "登録原色の数が規定を超えています", "So MAU CHINH da het."};
+constexpr core::LocalText kWorkTooManyBasePaints{"Total Number of Base Paint is more than the prescribed.",
+                                                 "登録原色の数が規定を超えています", "So son da het."};
+
 const char* BasePaintCheckMessage(BasePaintCheck check, int language, bool work_screen) {
   switch (check) {
     case BasePaintCheck::kAccepted:
       return "";
     case BasePaintCheck::kDuplicate:
-      return language == core::kLanguageVietnamese ? "Mau chinh da duoc su dung."
-             : language == core::kLanguageJapanese ? "原色は既に使われています。"
-                                                   : "Same Base Paint has alread been used.";
+      return kDuplicateBasePaint.For(language).data();
     case BasePaintCheck::kTooMany:
-      return language == core::kLanguageVietnamese ? (work_screen ? "So son da het." : "So MAU CHINH da het.")
-             : language == core::kLanguageJapanese ? "登録原色の数が規定を超えています"
-                                                   : "Total Number of Base Paint is more than the prescribed.";
+      return (work_screen ? kWorkTooManyBasePaints : kTooManyBasePaints).For(language).data();
   }
   return "";
 }

@@ -13,6 +13,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/edition_profile.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/formula_cost.h"
@@ -97,25 +98,11 @@ const char* BackgroundFile() {
   return l >= 0 && l <= 10 && kByLanguage[l] ? kByLanguage[l] : kByLanguage[0];
 }
 
-const char* PriceFormat() {
-  switch (core::CurrentLanguage) {
-    case core::kLanguageSpanish:
-      return "%9.2f EUR/Kg";
-    case core::kLanguageJapanese:
-      return "%9.2f YEN/Kg";
-    case core::kLanguageKorean:
-      return "%9.2f KRW/Kg";
-    case core::kLanguageRussian:
-      return "%9.2f RUB/Kg";
-    case core::kLanguageTurkish:
-      return "%9.2f TLY/Kg";
-    case core::kLanguageChinese:
-      return "%9.2f CNY/Kg";
-    case core::kLanguageAlbanian:
-      return "%9.2f AED/KG";
-    default:
-      return "%9.2f USD/Kg";
-  }
+// The price per kilogram in the language's currency; the Albanian unit is written in capitals.
+std::string PriceText(double cost) {
+  static constexpr core::LocalText kPerKilogram{.english = "Kg", .albanian = "KG"};
+  return Format("%9.2f %s/%s", cost, core::LanguageRowOf(core::CurrentLanguage).currency,
+                kPerKilogram.Current().data());
 }
 
 }  // namespace
@@ -146,7 +133,7 @@ std::vector<RdmLine> EightLanguageFormulaLines(int e) {
         layout == PanelLayout::kSlots
             ? engine::SlotFormulaCost(slots.Ids, slots.Layers, slots.Classes, slots.Amounts, add_ids, add_amounts)
             : engine::FormulaCost(engine::GroupsOf(f), add_ids, add_amounts, static_cast<unsigned>(coat));
-    out.push_back({96, 0, gfx::RGB(250, 250, 250), Format(PriceFormat(), cost)});
+    out.push_back({96, 0, gfx::RGB(250, 250, 250), PriceText(cost)});
   }
   const auto dash = [&](int row, int number) {
     out.push_back({29, row, gfx::RGB(80, 210, 210), Format("%01d -----------------   0.00%%", number)});

@@ -6,6 +6,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "gui/common/picture_face.h"
 #include "gui/config/open.h"
@@ -130,34 +131,9 @@ bool ValidWork() { return core::CurrentWork >= 0 && core::CurrentWork < core::kW
 }  // namespace
 
 std::string CorrectionModePicturePath(int dialog, int language) {
-  const char* suffix = "ENG";
-  switch (language) {
-    case core::kLanguageSpanish:
-      suffix = "SPA";
-      break;
-    case core::kLanguageJapanese:
-      suffix = "JPN";
-      break;
-    case core::kLanguageKorean:
-      suffix = "KOR";
-      break;
-    case core::kLanguageRussian:
-      suffix = "RUS";
-      break;
-    case core::kLanguageTurkish:
-      suffix = "TUR";
-      break;
-    case core::kLanguageChinese:
-      suffix = "CHI";
-      break;
-    case core::kLanguageAlbanian:
-      suffix = "ALB";
-      break;
-    default:
-      break;
-  }
   // The second dialog's picture exists in English and Korean only.
-  if (dialog == 2 && language != core::kLanguageKorean) suffix = "ENG";
+  static constexpr core::LocalText kSecondSuffix{.english = "ENG", .korean = "KOR"};
+  const char* suffix = dialog == 2 ? kSecondSuffix.For(language).data() : core::LanguagePictureSuffix(language);
   return std::string("C:\\Corvane\\TL_RDM\\CORRECTION MODE") + (dialog == 2 ? "2_" : "_") + suffix + ".BMP";
 }
 

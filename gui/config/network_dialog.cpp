@@ -6,6 +6,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_passwords.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "database/maintenance/updater_start.h"
 #include "gui/config/open.h"
 #include "platform/prompt/prompt.h"
@@ -44,7 +45,25 @@ constexpr ui::DialogTemplate kTemplate{kNetworkDialogId,
                                        ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
                                        kControls};
 
-bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
+struct Label {
+  int id;
+  core::LocalText text;
+};
+constexpr Label kLabels[] = {
+    {kCustomerIdLabel, {"Customer ID", "ユーザーＩＤ"}},
+    {kGroupIdLabel, {"Groupe ID", "グループＩＤ"}},
+    {kPasswordLabel, {"Pass Word", "パスワード"}},
+    {kCustomerNameLabel, {"Customer Name", "ユーザー名"}},
+    {kUpload, {"Upload", "アップロード"}},
+    {kUpdate, {"Update", "更新"}},
+    {ui::IDCANCEL, {"Cancel", "戻る"}},
+};
+// Shown in English and Japanese only.
+constexpr core::LocalText kNotThirty{"Total string length is not 30.", "文字数が30ではありません。"};
+constexpr core::LocalText kNotStored{"The password could not be stored.", "パスワードを保存できませんでした。"};
+constexpr core::LocalText kRestart{
+    "Please Restart Software to Activate Share Data Base.",
+    "アップデート完了後、共用データベースを有効にする為に、プログラムを再起動して下さい。"};
 
 void Wipe(std::string& s) {
   std::fill(s.begin(), s.end(), '\0');
@@ -64,14 +83,7 @@ Update::~Update() { Wipe(password_); }
 
 bool Update::OnInitDialog() {
   Dialog::OnInitDialog();
-  const bool jp = Japanese();
-  SetDlgItemText(kCustomerIdLabel, jp ? "ユーザーＩＤ" : "Customer ID");
-  SetDlgItemText(kGroupIdLabel, jp ? "グループＩＤ" : "Groupe ID");
-  SetDlgItemText(kPasswordLabel, jp ? "パスワード" : "Pass Word");
-  SetDlgItemText(kCustomerNameLabel, jp ? "ユーザー名" : "Customer Name");
-  SetDlgItemText(kUpload, jp ? "アップロード" : "Upload");
-  SetDlgItemText(kUpdate, jp ? "更新" : "Update");
-  SetDlgItemText(ui::IDCANCEL, jp ? "戻る" : "Cancel");
+  for (const Label& label : kLabels) SetDlgItemText(label.id, label.text.Current());
 
   core::AccessSettingsFile(core::kSettingsReadSystem);
   const core::SettingsRecord& b = core::SettingsBlock;
@@ -105,10 +117,8 @@ void Update::OnKillFocusPassword() {
   if (typed.size() == kNetworkPasswordLength) {
     Wipe(password_);
     password_ = typed;
-  } else if (core::CurrentLanguage == core::kLanguageEnglish) {
-    MessageBox("Total string length is not 30.", "", platform::prompt::MB_OK);
-  } else if (Japanese()) {
-    MessageBox("文字数が30ではありません。", "", platform::prompt::MB_OK);
+  } else if (const std::string_view text = kNotThirty.Spoken(); !text.empty()) {
+    MessageBox(text, "", platform::prompt::MB_OK);
   }
   Wipe(typed);
 }
@@ -120,8 +130,7 @@ void Update::OnOK() {
   // Without a usable key the password cannot be kept: closing would pretend it was stored.
   // The dialog stays open with every text as typed, and nothing is written.
   if (!sealed) {
-    MessageBox(Japanese() ? "パスワードを保存できませんでした。" : "The password could not be stored.", "",
-               platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    MessageBox(kNotStored.Current(), "", platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
     return;
   }
   core::SettingsRecord& b = core::SettingsBlock;
@@ -148,9 +157,7 @@ void Update::OnUpload() {
 }
 
 void Update::OnUpdate() {
-  MessageBox(Japanese() ? "アップデート完了後、共用データベースを有効にする為に、プログラムを再起動して下さい。"
-                        : "Please Restart Software to Activate Share Data Base.",
-             "", platform::prompt::MB_OK);
+  MessageBox(kRestart.Current(), "", platform::prompt::MB_OK);
   Launch('R');
 }
 

@@ -13,6 +13,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/store/control_state.h"
 #include "database/store/search_types.h"
@@ -261,14 +262,27 @@ void DrawEditionGraph(platform::ui::Window area, const core::AngleSpectra& targe
 
 // --- the tablet formula panel
 
+// The panel's texts are in English, Japanese and Chinese; its header shows in those alone.
+constexpr core::LocalText kCandidateHeader{.english = "CANDIDATE", .japanese = "検索候補", .chinese = "捜索候補"};
+constexpr core::LocalText kFirstHeader{
+    .english = "HISTORY    :F", .japanese = "配合履歴 初回", .chinese = "配方履歴 初回"};
+constexpr core::LocalText kCorrectionHeader{
+    .english = "HISTORY    :C%d", .japanese = "配合履歴 補正%d", .chinese = "配方履歴 補正%d"};
+constexpr core::LocalText kPanelTotal{.english = "                   Total  %6.1fg",
+                                      .japanese = "                   合計   %6.1fg",
+                                      .chinese = "                   合計   %6.1fg"};
+constexpr core::LocalText kRecordNumber{
+    .english = "DB Record Number:%d", .japanese = "DBﾚｺｰﾄﾞﾅﾝﾊﾞｰ:%d", .chinese = "数据記録番号:%d"};
+constexpr core::LocalText kSeriesNumber{
+    .english = "DB Series Number:%d", .japanese = "DBｼﾘｰｽﾞﾅﾝﾊﾞｰ:%d", .chinese = "数据連続番号:%d"};
+
 std::string FormulaPanelHeader(int step, int language) {
-  if (language == core::kLanguageEnglish)
-    return step < 0 ? "CANDIDATE" : step == 0 ? "HISTORY    :F" : Format("HISTORY    :C%d", step);
-  if (language == core::kLanguageJapanese)
-    return step < 0 ? "検索候補" : step == 0 ? "配合履歴 初回" : Format("配合履歴 補正%d", step);
-  if (language == core::kLanguageChinese)
-    return step < 0 ? "捜索候補" : step == 0 ? "配方履歴 初回" : Format("配方履歴 補正%d", step);
-  return {};
+  const std::string_view header = (step < 0    ? kCandidateHeader
+                                   : step == 0 ? kFirstHeader
+                                               : kCorrectionHeader)
+                                      .Own(language);
+  if (header.empty()) return {};
+  return step > 0 ? Format(header.data(), step) : std::string(header);
 }
 
 void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyle& style) {
@@ -366,9 +380,7 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
     // The slot layout's second total only follows a listed line.
     if (slot_layout && &layer == &layers.back() && number == 1) break;
     dc.SetTextColor(RGB(55, 210, 55));
-    const bool cjk = language == core::kLanguageJapanese || language == core::kLanguageChinese;
-    dc.TextOut(left + 29, row * 24,
-               Format(cjk ? "                   合計   %6.1fg" : "                   Total  %6.1fg", total * 10));
+    dc.TextOut(left + 29, row * 24, Format(kPanelTotal.For(language).data(), total * 10));
     ++row;
   }
   if (::database::UserDbEditMode == 1 && out < ::database::kHitCapacity) {
@@ -376,11 +388,8 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
     dc.SetTextColor(RGB(210, 210, 55));
     const int record = ::database::DBHitTable.entry[out] + 1;
     const int series = ::database::DBHitTable.step[out] + 1;
-    const char* formats[2] = {"DB Record Number:%d", "DB Series Number:%d"};
-    if (language == core::kLanguageJapanese) formats[0] = "DBﾚｺｰﾄﾞﾅﾝﾊﾞｰ:%d", formats[1] = "DBｼﾘｰｽﾞﾅﾝﾊﾞｰ:%d";
-    if (language == core::kLanguageChinese) formats[0] = "数据記録番号:%d", formats[1] = "数据連続番号:%d";
-    dc.TextOut(left + 50, 360, Format(formats[0], record));
-    dc.TextOut(left + 50, 384, Format(formats[1], series));
+    dc.TextOut(left + 50, 360, Format(kRecordNumber.For(language).data(), record));
+    dc.TextOut(left + 50, 384, Format(kSeriesNumber.For(language).data(), series));
   }
   dc.RestoreDC(saved);
 }

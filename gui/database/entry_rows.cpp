@@ -17,6 +17,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/edition_profile.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/hit_list.h"
 #include "database/store/db_records.h"
@@ -41,7 +42,13 @@ namespace {
 
 constexpr gfx::Color kBlack = gfx::RGB(0, 0, 0);
 
-bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
+constexpr core::LocalText kUserCaptions[5] = {
+    {"COLOR CODE", "カラーコード"}, {"COLOR Name", "色名"}, {"BASE VOR"}, {"TOP VOR"}, {"CAR MAKER", "カーメーカー"}};
+constexpr core::LocalText kCommentLabel{"COMMENT:", "メモ:"};
+constexpr core::LocalText kUserDifferences{"HILITE:%5.2f  45 Deg.:%5.2f  SHADE:%5.2f",
+                                           "ﾊｲﾗｲﾄ:%5.2f  45°:%5.2f  ｼｪｰﾄﾞ:%5.2f"};
+// The formula's texts are the painter's, in Japanese or in English.
+constexpr core::LocalChoice<bool> kJapaneseFormula{false, true};
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
@@ -152,20 +159,17 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
       ValueAfter(dc, Format("%-14s:", Caption(k).c_str()), 19 + 13 * k, 32 + 13 * k, HeaderByCaption(r.header, k),
                  one_line);
   } else {
-    const bool jp = Japanese();
-    const char* captions[5] = {jp ? "カラーコード" : "COLOR CODE", jp ? "色名" : "COLOR Name", "BASE VOR", "TOP VOR",
-                               jp ? "カーメーカー" : "CAR MAKER"};
     std::string region = FromField(r.header3.item16[3]).substr(0, 3);
     region.erase(0, region.find_first_not_of(' '));
     region.erase(region.find_last_not_of(' ') + 1);
     for (int k = 0; k < 5; ++k) {
       const std::string value =
           k == 4 ? core::CarMakerName(FromField(r.header.headerText5), region) : HeaderByCaption(r.header, k);
-      ValueAfter(dc, Format("%-14s:", captions[k]), 19 + 13 * k, 32 + 13 * k, value, one_line);
+      ValueAfter(dc, Format("%-14s:", kUserCaptions[k].Current().data()), 19 + 13 * k, 32 + 13 * k, value, one_line);
     }
-    dc.TextOut(470, 84, jp ? "メモ:" : "COMMENT:");
+    dc.TextOut(470, 84, kCommentLabel.Current());
     dc.SetTextColor(gfx::RGB(200, 170, 200));
-    gfx::Rect box{470 + dc.GetTextExtent(jp ? "メモ:" : "COMMENT:").cx, 84, 680, 123};
+    gfx::Rect box{470 + dc.GetTextExtent(kCommentLabel.Current()).cx, 84, 680, 123};
     dc.DrawText(comment, box, wrapped);
   }
   if (!user_data) {
@@ -210,7 +214,7 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
   }
   for (int b = 0; b < 2; ++b) in.batch[b] = r.step.extraValues[b] == 0.0f ? 100.0f : r.step.extraValues[b];
   graphs::FormulaTextStyle style;
-  style.japanese = Japanese();
+  style.japanese = kJapaneseFormula.Current();
   style.amount_mode = ::database::ListAmountMode;
   style.formula_part = ::database::ListFormulaPart;
   style.one_batch = compact;
@@ -257,8 +261,7 @@ std::string EntryValueLine(const RowRecords& r, int hit, int state, bool compact
   };
   std::string line;
   if (CurrentListEdition().user_data) {
-    line = Format(Japanese() ? "ﾊｲﾗｲﾄ:%5.2f  45°:%5.2f  ｼｪｰﾄﾞ:%5.2f" : "HILITE:%5.2f  45 Deg.:%5.2f  SHADE:%5.2f",
-                  own_difference(1), own_difference(3), own_difference(5));
+    line = Format(kUserDifferences.Current().data(), own_difference(1), own_difference(3), own_difference(5));
   } else if (compact) {
     for (int k = 0; k < 5; ++k) line += Format(k ? " %d:%5.2f" : "%d:%5.2f", o + k + 1, own_difference(o + k));
   } else {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/touch_weighing_job.h"
 
 namespace gui::graphs {
@@ -58,11 +59,28 @@ gfx::Color ValueColour(const WeighingGaugeInput& in) {
   return kOver;
 }
 
+// The status lines of statuses 1..6.
+struct StatusLines {
+  core::LocalText first, second;
+};
+constexpr StatusLines kStatusLines[6] = {
+    {{"Tearing Please.....", "ゼロリセットして下さい。", "Hay set lai ve 0."}, {"", "", ""}},
+    {{"Tearing Progressing.....", "ゼロリセット中。", "Dang set lai ve 0."}, {"", "", ""}},
+    {{"Weighing %s.....", "[%s]の計量です。", "Can[%s]"},
+     {"Press NEXT button after finished", "計量後は「次へ」ボタンを押して下さい。", "Nhan nut TIEP THEO sau khi do."}},
+    {{"%s is too much!!", "[%s]は", "%s la qua nhieu !!"}, {"", "計量オーバーです。", ""}},
+    {{"Weighing Completed.", "計量は完了しました。", "Can xong."}, {"", "", ""}},
+    {{"Weighing Left Over......", "残塗料の計量です。", "Can con sot lai"},
+     {"Press COMPLETE button after finished", "計量後は「計量完了」ボタンを押して下さい。",
+      "sau khi can xong an nut CAN XONG."}},
+};
+constexpr core::LocalChoice<bool> kBlankSecondLine{false, true};
+constexpr core::LocalChoice<bool> kTooMuchInRed{false, true};
+
 }  // namespace
 
 bool PaintWeighingGauge(gfx::Canvas& dc, const WeighingGaugeLayout& l, const WeighingGaugeInput& in,
                         WeighingGaugeBars& bars) {
-  const int language = in.language == core::kLanguageJapanese ? 2 : in.language == core::kLanguageVietnamese ? 1 : 0;
   const gfx::Font small =
       gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
   const gfx::Font large =
@@ -122,21 +140,17 @@ bool PaintWeighingGauge(gfx::Canvas& dc, const WeighingGaugeLayout& l, const Wei
 
   dc.SelectFont(large);
   dc.SetTextColor(kText);
-  static constexpr const char* kTarget[3] = {"TARGET %6.1fg", "MUC TIEU %6.1fg", " 目標  %6.1fg"};
-  static constexpr const char* kNoTarget[3] = {"TARGET ------g", "MUC TIEU ------g", " 目標  ------g"};
-  dc.TextOut(l.textX, l.targetY, in.step >= 1 ? Printf(kTarget[language], in.target) : kNoTarget[language]);
+  dc.TextOut(l.textX, l.targetY,
+             in.step >= 1 ? Printf(kGaugeTarget.For(in.language).data(), in.target)
+                          : std::string(kGaugeNoTarget.For(in.language)));
   dc.SetTextColor(ValueColour(in));
-  static constexpr const char* kActual[3] = {"ACTUAL %6.1fg", "CAN  %6.1fg", " 計量  %6.1fg"};
-  dc.TextOut(l.textX, l.actualY, Printf(kActual[language], in.weight));
+  dc.TextOut(l.textX, l.actualY, Printf(kGaugeActual.For(in.language).data(), in.weight));
   if (in.gaugeMode == 2) {
-    const bool japanese = language == core::kLanguageFrench;
     if (in.step >= 1) {
       const double d = in.weight - in.target;
-      const char* f =
-          d > 0 ? (japanese ? " 差分  +%5.1fg" : "DELTA  +%5.1fg") : (japanese ? " 差分  %6.1fg" : "DELTA  %6.1fg");
-      dc.TextOut(l.textX, l.deltaY, Printf(f, d));
+      dc.TextOut(l.textX, l.deltaY, Printf((d > 0 ? kGaugeOver : kGaugeUnder).For(in.language).data(), d));
     } else {
-      dc.TextOut(l.textX, l.deltaY, japanese ? " 差分  ------g" : "DELTA  ------g");
+      dc.TextOut(l.textX, l.deltaY, kGaugeNoDelta.For(in.language));
     }
   }
   dc.SetTextColor(kText);
@@ -147,30 +161,11 @@ bool PaintWeighingGauge(gfx::Canvas& dc, const WeighingGaugeLayout& l, const Wei
 }
 
 std::pair<std::string, std::string> WeighingStatusLines(int status, const std::string& item, int language) {
-  struct Lines {
-    const char *first, *second;
-  };
-  // English, Vietnamese, Japanese for statuses 1..6.
-  static constexpr Lines kLines[6][3] = {
-      {{"Tearing Please.....", ""}, {"Hay set lai ve 0.", ""}, {"ゼロリセットして下さい。", ""}},
-      {{"Tearing Progressing.....", ""}, {"Dang set lai ve 0.", ""}, {"ゼロリセット中。", ""}},
-      {{"Weighing %s.....", "Press NEXT button after finished"},
-       {"Can[%s]", "Nhan nut TIEP THEO sau khi do."},
-       {"[%s]の計量です。", "計量後は「次へ」ボタンを押して下さい。"}},
-      {{"%s is too much!!", ""}, {"%s la qua nhieu !!", ""}, {"[%s]は", "計量オーバーです。"}},
-      {{"Weighing Completed.", ""}, {"Can xong.", ""}, {"計量は完了しました。", ""}},
-      {{"Weighing Left Over......", "Press COMPLETE button after finished"},
-       {"Can con sot lai", "sau khi can xong an nut CAN XONG."},
-       {"残塗料の計量です。", "計量後は「計量完了」ボタンを押して下さい。"}},
-  };
-  const int l = language == core::kLanguageEnglish      ? 0
-                : language == core::kLanguageVietnamese ? 1
-                : language == core::kLanguageJapanese   ? 2
-                                                        : -1;
-  if (status < 1 || status > 6 || l < 0) return {};
-  const Lines& lines = kLines[status - 1][l];
-  auto fill = [&](const char* pattern) {
-    std::string text = pattern;
+  // A language the edition does not speak shows no status.
+  if (status < 1 || status > 6 || !core::IsTouchLanguage(language)) return {};
+  const StatusLines& lines = kStatusLines[status - 1];
+  auto fill = [&](const core::LocalText& pattern) {
+    std::string text(pattern.For(language));
     if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, item.substr(0, 64));
     return text;
   };
@@ -179,27 +174,18 @@ std::pair<std::string, std::string> WeighingStatusLines(int status, const std::s
 
 void PaintWeighingStatus(gfx::Canvas& dc, const WeighingStatusLayout& l, int status, const std::string& item,
                          int language) {
-  if (language != core::kLanguageEnglish && language != core::kLanguageJapanese &&
-      language != core::kLanguageVietnamese)
-    return;
+  if (!core::IsTouchLanguage(language)) return;
   const gfx::Font font =
       gfx::Font::Create(24, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
   const gfx::Font old_font = dc.SelectFont(font);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(kBack);
   dc.SetTextColor(kText);
-  const bool japanese = language == core::kLanguageJapanese;
-  // English and Vietnamese blank the first line only (eighteen full-width spaces).
-  std::string blank;
-  if (japanese) {
-    blank.assign(42, ' ');
-  } else {
-    for (int i = 0; i < 18; ++i) blank += "\xE3\x80\x80";
-  }
+  const std::string_view blank = kStatusBlank.For(language);
   dc.TextOut(l.x, l.firstY, blank);
-  if (japanese) dc.TextOut(l.x, l.secondY, blank);
+  if (kBlankSecondLine.For(language)) dc.TextOut(l.x, l.secondY, blank);
   const auto [first, second] = WeighingStatusLines(status, item, language);
-  if (japanese && status == 4) dc.SetTextColor(gfx::RGB(255, 0, 0));
+  if (kTooMuchInRed.For(language) && status == 4) dc.SetTextColor(gfx::RGB(255, 0, 0));
   if (!first.empty()) dc.TextOut(l.x, l.firstY, first);
   if (!second.empty()) dc.TextOut(l.x, l.secondY, second);
   dc.SelectFont(old_font);

@@ -7,9 +7,25 @@
 #include <string>
 #include <utility>
 
+#include "core/data/tables/local_text.h"
 #include "platform/gfx/canvas.h"
 
 namespace gui::graphs {
+
+// The gauge's texts, which the weighing screen's own gauge shares.
+inline constexpr core::LocalText kGaugeTarget{"TARGET %6.1fg", " 目標  %6.1fg", "MUC TIEU %6.1fg"};
+inline constexpr core::LocalText kGaugeNoTarget{"TARGET ------g", " 目標  ------g", "MUC TIEU ------g"};
+inline constexpr core::LocalText kGaugeActual{"ACTUAL %6.1fg", " 計量  %6.1fg", "CAN  %6.1fg"};
+inline constexpr core::LocalText kGaugeOver{"DELTA  +%5.1fg", " 差分  +%5.1fg"};
+inline constexpr core::LocalText kGaugeUnder{"DELTA  %6.1fg", " 差分  %6.1fg"};
+inline constexpr core::LocalText kGaugeNoDelta{"DELTA  ------g", " 差分  ------g"};
+// The blanks that clear the status lines: two lines of half-width blanks under Japanese, the
+// first line only (eighteen full-width blanks) else.
+inline constexpr core::LocalText kStatusBlank{
+    "\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80"
+    "\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80"
+    "\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80",
+    "                                          "};
 
 // Positions of the 1280 x 768 screen layout.
 struct WeighingGaugeLayout {

@@ -10,6 +10,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -36,8 +37,8 @@ constexpr gfx::Color kCoatLabelColour = RGB(170, 170, 170);
 constexpr gfx::Color kTotalColour = RGB(240, 240, 240);
 constexpr gfx::Color kFooterColour = RGB(200, 250, 250);
 
-bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
-int Charset() { return Japanese() ? gfx::SHIFTJIS_CHARSET : gfx::ANSI_CHARSET; }
+constexpr core::LocalChoice<int> kCharset{gfx::ANSI_CHARSET, gfx::SHIFTJIS_CHARSET};
+int Charset() { return kCharset.Current(); }
 gfx::Font GothicFont(int height, int width) {
   return gfx::Font::Create(height, width, 0, 0, gfx::FW_NORMAL, false, false, false, Charset(), "MS Gothic");
 }
@@ -82,8 +83,8 @@ struct PanelLayout {
   gfx::Color ident_colour;
   bool notes_from_candidate;  // the notes always from the shown candidate
   bool solid_strips;          // a solid work's absorption strips show the solid set
-  const char* total_label_jp;
-  const char* weight_label_jp;
+  core::LocalText total_label;
+  core::LocalText weight_label;
   std::span<const CoatLayout> coats;
 };
 
@@ -111,14 +112,28 @@ constexpr CoatLayout kCandyCoats[] = {{kCandyFirst, 2, 18, 197, "%6.2f(G)", "%6.
 constexpr CoatLayout kMultiLayerCoats[] = {{{}, 2, 18, 0, "%6.2f(G)", "%6.1f(G)", kWeightColour},
                                            {{}, 0, 0, 0, "%6.2f(G)", "%6.2f(G)", kUpperWeightColour}};
 
+// The totals' labels: the one-layer panel spaces its Japanese ones otherwise.
+constexpr core::LocalText kOneLayerTotal{"TOTAL", "合計 "}, kOneLayerWeight{"CURRENT WEIGHT", "現在重量      "};
+constexpr core::LocalText kTotal{"TOTAL", "合 計"}, kWeight{"CURRENT WEIGHT", "  現在  重量  "};
+
 constexpr PanelLayout kOneLayerPanel{
-    20, 57, 58, 10, 380, RGB(200, 200, 200), true, true, "合計 ", "現在重量      ", kOneLayerCoats};
+    20, 57, 58, 10, 380, RGB(200, 200, 200), true, true, kOneLayerTotal, kOneLayerWeight, kOneLayerCoats};
 constexpr PanelLayout kThreeCoatPanel{
-    18, 58, 58, 2, 388, RGB(170, 170, 170), false, true, "合 計", "  現在  重量  ", kThreeCoatCoats};
-constexpr PanelLayout kCandyPanel{
-    18, 58, 58, 2, 388, RGB(170, 170, 170), false, false, "合 計", "  現在  重量  ", kCandyCoats};
+    18, 58, 58, 2, 388, RGB(170, 170, 170), false, true, kTotal, kWeight, kThreeCoatCoats};
+constexpr PanelLayout kCandyPanel{18, 58, 58, 2, 388, RGB(170, 170, 170), false, false, kTotal, kWeight, kCandyCoats};
 constexpr PanelLayout kMultiLayerPanel{
-    18, 58, 58, 2, 388, RGB(170, 170, 170), false, false, "合 計", "  現在  重量  ", kMultiLayerCoats};
+    18, 58, 58, 2, 388, RGB(170, 170, 170), false, false, kTotal, kWeight, kMultiLayerCoats};
+
+constexpr core::LocalText kFirstCoat{"FIRST COAT", "下層"};
+constexpr core::LocalText kSecondCoat{"SECOND COAT", "上層"};
+constexpr core::LocalText kCandidateHeading{"CANDIDATE :%02d", "候補      :%02d"};
+constexpr core::LocalText kFirstHeading{"HISTORY    :F", "履歴       :F"};
+constexpr core::LocalText kCorrectionHeading{"HISTORY    :C%d", "履歴       :C%d"};
+constexpr core::LocalText kIdentificationFormats[5] = {{"    ID CODE: %s", "    ID ｺｰﾄﾞ: %s"},
+                                                       {" COLOR CODE: %s", "    ｶﾗｰｺｰﾄﾞ: %s"},
+                                                       {"  CAR MAKER: %s", "     ｶｰﾒｰｶｰ: %s"},
+                                                       {"      NOTES: %s", "       ｺﾒﾝﾄ: %s"},
+                                                       {"             %s"}};
 
 // ---------------------------------------------------------------- the shown formula
 
@@ -224,8 +239,7 @@ std::string LineName(const PanelLine& line) {
 // Draws a coat's label and lines with their strips; returns the coat's grams.
 double CoatLines(gfx::Canvas& dc, const PanelLayout& panel, const Coat& coat, const ShownFormula& f, bool solid) {
   if (coat.label_y > 0)
-    Text(dc, 58, coat.label_y, kCoatLabelColour,
-         Japanese() ? (coat.first ? "下層" : "上層") : (coat.first ? "FIRST COAT" : "SECOND COAT"));
+    Text(dc, 58, coat.label_y, kCoatLabelColour, std::string((coat.first ? kFirstCoat : kSecondCoat).Current()));
   const FormulaStripStyle strip{static_cast<double>(panel.pitch),
                                 10,
                                 40,
@@ -249,22 +263,20 @@ double CoatLines(gfx::Canvas& dc, const PanelLayout& panel, const Coat& coat, co
 void TotalBox(gfx::Canvas& dc, gfx::Size client, const PanelLayout& panel, const CoatLayout& layout, int top,
               double grams, double batch) {
   PaintTotalsBoxFrame(dc, 20, client.cx - 20, top);
-  const bool jp = Japanese();
-  Text(dc, 50, top + 7, kTotalColour, jp ? panel.total_label_jp : "TOTAL");
+  Text(dc, 50, top + 7, kTotalColour, std::string(panel.total_label.Current()));
   Text(dc, 240, top + 7, kTotalColour, Format(layout.total_format, grams));
-  Text(dc, 50, top + 32, layout.weight_colour, jp ? panel.weight_label_jp : "CURRENT WEIGHT");
+  Text(dc, 50, top + 32, layout.weight_colour, std::string(panel.weight_label.Current()));
   Text(dc, 240, top + 32, layout.weight_colour, Format(layout.weight_format, batch));
 }
 
 void Heading(gfx::Canvas& dc, const PanelLayout& panel, int step) {
-  const bool jp = Japanese();
   std::string heading;
   if (step < 0)
-    heading = Format(jp ? "候補      :%02d" : "CANDIDATE :%02d", core::CurrentOutput + 1);
+    heading = Format(kCandidateHeading.Current().data(), core::CurrentOutput + 1);
   else if (step == 0)
-    heading = jp ? "履歴       :F" : "HISTORY    :F";
+    heading = kFirstHeading.Current();
   else
-    heading = Format(jp ? "履歴       :C%d" : "HISTORY    :C%d", step);
+    heading = Format(kCorrectionHeading.Current().data(), step);
   Text(dc, 120, panel.heading_y, kHeadingColour, heading);
 }
 
@@ -295,10 +307,8 @@ void IdentificationLines(gfx::Canvas& dc, const PanelLayout& panel, int work, in
     notes = FromField(candidate.Comment);
   }
   if (panel.notes_from_candidate) notes = FromField(candidate.Comment);
-  const bool jp = Japanese();
-  const char* formats[5] = {jp ? "    ID ｺｰﾄﾞ: %s" : "    ID CODE: %s", jp ? "    ｶﾗｰｺｰﾄﾞ: %s" : " COLOR CODE: %s",
-                            jp ? "     ｶｰﾒｰｶｰ: %s" : "  CAR MAKER: %s", jp ? "       ｺﾒﾝﾄ: %s" : "      NOTES: %s",
-                            "             %s"};
+  const char* formats[5];
+  for (int k = 0; k < 5; ++k) formats[k] = kIdentificationFormats[k].Current().data();
   if (display.five_language_texts) {
     // The same three texts of the record, named as the five-language window names them.
     const WorkTextLabels& l = FiveLanguageWorkTextLabels(display.language);

@@ -244,33 +244,7 @@ void Append(const RdFormulaInput& in, RdFormulaModel& m) {
 }  // namespace
 
 std::string RdCostText(double cost, int language) {
-  const char* currency = "USD";
-  switch (language) {
-    case core::kLanguageSpanish:
-      currency = "EUR";
-      break;
-    case core::kLanguageJapanese:
-      currency = "YEN";
-      break;
-    case core::kLanguageKorean:
-      currency = "KRW";
-      break;
-    case core::kLanguageRussian:
-      currency = "RUB";
-      break;
-    case core::kLanguageTurkish:
-      currency = "TLY";
-      break;
-    case core::kLanguageChinese:
-      currency = "CNY";
-      break;
-    case core::kLanguageAlbanian:
-      currency = "AED";
-      break;
-    default:
-      break;
-  }
-  return Format("%9.2f %s/Kg", cost, currency);
+  return Format("%9.2f %s/Kg", cost, core::LanguageRowOf(language).currency);
 }
 
 int RdPainterKind(const RdFormulaInput& in) {

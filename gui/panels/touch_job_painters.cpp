@@ -8,6 +8,7 @@
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "engine/recipe/touch_correction.h"
 
 namespace gui::panels {
@@ -42,13 +43,29 @@ int Offset(double d, int pixels, double scale) { return static_cast<int>(d * pix
 void Point(gfx::Canvas& dc, int x, int y, int half) { dc.Ellipse(x - half, y - half, x + half, y + half); }
 
 const char* GeometryName(int k, int language) {
-  static const char* const kEnglish[3] = {"HILITE", "45 Deg.", "SHADE"};
-  static const char* const kVietnamese[3] = {"HILITE", "45°", "SHADE"};
-  static const char* const kJapanese[3] = {"ﾊｲﾗｲﾄ", "45°", "ｼｪｰﾄﾞ"};
-  return (language == core::kLanguageJapanese     ? kJapanese
-          : language == core::kLanguageVietnamese ? kVietnamese
-                                                  : kEnglish)[k];
+  static constexpr core::LocalText kNames[3] = {
+      {"HILITE", "ﾊｲﾗｲﾄ", "HILITE"}, {"45 Deg.", "45°", "45°"}, {"SHADE", "ｼｪｰﾄﾞ", "SHADE"}};
+  return kNames[k].For(language).data();
 }
+
+constexpr core::LocalText kHilite{"HILITE", "ﾊｲﾗｲﾄ"};
+
+// The progress panel's titles, in the touch edition's three languages.
+struct TitleRow {
+  core::LocalText first, second;
+};
+constexpr TitleRow kTitles[4] = {
+    {{"     CALCULATING    ", "      計 算 中      ", "     TINH TOAN    "}, {"", "", ""}},
+    {{"      COMPLETE      ", "      計算終了      ", "      DA TINH XONG      "}, {"", "", ""}},
+    {{"  S.L.DATA READING  ", "   学習データ読込   ", "  DOC DU LIEU HOC  "}, {"", "", ""}},
+    {{"  AUTOMATIC ADD-ON  ", "オートカラーチャージ", "  ACC  "},
+     {"    CALCULATING     ", "      計 算 中      ", "    TINH TOAN     "}}};
+// The work screen spaces two Vietnamese titles otherwise.
+constexpr TitleRow kWorkTitles[4] = {
+    kTitles[0],
+    kTitles[1],
+    {{"  S.L.DATA READING  ", "   学習データ読込   ", " DOC DU LIEU HOC  "}, {"", "", ""}},
+    {kTitles[3].first, {"    CALCULATING     ", "      計 算 中      ", "    TINH TOAN    "}}};
 
 }  // namespace
 
@@ -95,34 +112,9 @@ void PaintDifferenceCharts(gfx::Canvas& dc, const DifferenceChartsLayout& l, con
 }
 
 ProgressTitle ProgressPanelTitle(int kind, int language, ProgressTexts texts) {
-  const bool work = texts == ProgressTexts::kWorkScreen;
-  if (language == core::kLanguageEnglish) {
-    static const ProgressTitle kEnglish[4] = {{"     CALCULATING    "},
-                                              {"      COMPLETE      "},
-                                              {"  S.L.DATA READING  "},
-                                              {"  AUTOMATIC ADD-ON  ", "    CALCULATING     "}};
-    return kind >= 0 && kind < 4 ? kEnglish[kind] : ProgressTitle{};
-  }
-  if (language == core::kLanguageJapanese) {
-    static const ProgressTitle kJapanese[4] = {{"      計 算 中      "},
-                                               {"      計算終了      "},
-                                               {"   学習データ読込   "},
-                                               {"オートカラーチャージ", "      計 算 中      "}};
-    return kind >= 0 && kind < 4 ? kJapanese[kind] : ProgressTitle{};
-  }
-  if (language == core::kLanguageVietnamese) {
-    switch (kind) {
-      case 0:
-        return {"     TINH TOAN    "};
-      case 1:
-        return {"      DA TINH XONG      "};
-      case 2:
-        return {work ? " DOC DU LIEU HOC  " : "  DOC DU LIEU HOC  "};
-      case 3:
-        return {"  ACC  ", work ? "    TINH TOAN    " : "    TINH TOAN     "};
-    }
-  }
-  return {};
+  if (kind < 0 || kind >= 4 || !core::IsTouchLanguage(language)) return {};
+  const TitleRow& row = (texts == ProgressTexts::kWorkScreen ? kWorkTitles : kTitles)[kind];
+  return {row.first.For(language).data(), row.second.For(language).data()};
 }
 
 void PaintProgressPanel(gfx::Canvas& dc, const ProgressPanelLayout& l, const ProgressPanelState& state,
@@ -195,7 +187,7 @@ void PaintSparkleCharts(gfx::Canvas& dc, const SparkleChartsLayout& l, const cor
   dc.SelectFont(Gothic(14));
   dc.SetTextColor(kNearWhite);
   const std::string lines[7] = {Format("Scale = %4.1f", scale),
-                                language == core::kLanguageJapanese ? "ﾊｲﾗｲﾄ" : "HILITE",
+                                std::string(kHilite.For(language)),
                                 Format(" ⊿Sa:%5.1f", d_sa[0]),
                                 Format(" ⊿Si:%5.1f", d_si[0]),
                                 "45°",

@@ -12,6 +12,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/edition_profile.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/two_coat_model.h"
@@ -258,9 +259,8 @@ CZQMasterWpx::CZQMasterWpx(const CategoryFace& face, ui::Window parent)
 
 // The row of the text tables: 0 English, 1 Japanese, -1 none.
 int CZQMasterWpx::TextColumn() const {
-  const int language = core::CurrentLanguage;
-  if (language == core::kLanguageJapanese) return 1;
-  return language == core::kLanguageEnglish || category_face_.english_for_other_languages ? 0 : -1;
+  static constexpr core::LocalChoice<int> kColumn{0, 1};
+  return kColumn.Own(core::CurrentLanguage).value_or(category_face_.english_for_other_languages ? 0 : -1);
 }
 
 const CategoryEdition& CZQMasterWpx::EditionRules() const {
@@ -276,10 +276,9 @@ bool CZQMasterWpx::OnInitDialog() {
   const int column = TextColumn();
   if (column >= 0 && kind >= 0 && kind <= kCategoryAll) SetWindowText(category_face_.titles[column][kind]);
   OpenCategoryList(list_);
-  face_picture_.Load(ShowsPicture() ? (core::CurrentLanguage == core::kLanguageJapanese
-                                           ? "C:\\Corvane\\TL_WPX\\WPX_MASTER.bmp"
-                                           : "C:\\Corvane\\TL_WPX\\WPX_MASTER_ENG.bmp")
-                                    : std::string());
+  static constexpr core::LocalText kFacePicture{"C:\\Corvane\\TL_WPX\\WPX_MASTER_ENG.bmp",
+                                                "C:\\Corvane\\TL_WPX\\WPX_MASTER.bmp"};
+  face_picture_.Load(ShowsPicture() ? std::string(kFacePicture.Current()) : std::string());
   FillAllBaseTable(kind);
   ForgetRows();
   CategorySeqOrder(list_, kind);
@@ -303,8 +302,8 @@ bool CZQMasterWpx::OnInitDialog() {
 void CZQMasterWpx::OnOK() {
   if (list_.HighlightEntry == -1) {
     // Only English and Japanese say so, also where the other languages get English titles.
-    if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox("No Item Selected.");
-    if (core::CurrentLanguage == core::kLanguageJapanese) MessageBox("対象が選択されていません。");
+    static constexpr core::LocalText kNoItem{"No Item Selected.", "対象が選択されていません。"};
+    if (const std::string_view text = kNoItem.Spoken(); !text.empty()) MessageBox(text);
     return;
   }
   if (CommitPick(CategoryPick(Kind(), list_.HighlightEntry))) EndDialog(ui::IDOK);

@@ -19,6 +19,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/edition_profile.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/work_data_exchange.h"
@@ -150,6 +151,10 @@ std::string CompactRdCaption(int measure_kind) {
   return measure_kind >= 0 && measure_kind < 8 ? kCaptions[measure_kind] : "";
 }
 
+// The plant layout's target face exists in English and Korean.
+constexpr core::LocalText kPlantFace{.english = "C:\\Corvane\\TL_RDM\\TARGET COLOR2_ENG.BMP",
+                                     .korean = "C:\\Corvane\\TL_RDM\\TARGET COLOR2_KOR.BMP"};
+
 std::string CompactRdFacePath(int edition, int model, int language) {
   const core::EditionProfile& profile = core::ProfileFor(edition);
   if (profile.eight_language_layout == core::EightLanguageLayout::kStandard) {
@@ -157,9 +162,7 @@ std::string CompactRdFacePath(int edition, int model, int language) {
     return std::string("C:\\Corvane\\TL_RDM\\") + RdModelRules(model).face_stem + suffix + ".BMP";
   }
   if (profile.tablet_dialogs) return RdModelRules(model).tablet_face;
-  if (profile.eight_language_layout == core::EightLanguageLayout::kPlant)
-    return language == core::kLanguageKorean ? "C:\\Corvane\\TL_RDM\\TARGET COLOR2_KOR.BMP"
-                                             : "C:\\Corvane\\TL_RDM\\TARGET COLOR2_ENG.BMP";
+  if (profile.eight_language_layout == core::EightLanguageLayout::kPlant) return std::string(kPlantFace.For(language));
   return {};
 }
 
@@ -321,19 +324,15 @@ void CZQMeasureDlgRd::DeleteInstrumentMemory() {
 }
 
 void CZQMeasureDlgRd::ExchangeMessage(const char* text) {
-  switch (core::CurrentLanguage) {
-    case core::kLanguageEnglish:
-    case core::kLanguageSpanish:
-    case core::kLanguageJapanese:
-    case core::kLanguageKorean:
-    case core::kLanguageTurkish:
-    case core::kLanguageChinese:
-    case core::kLanguageAlbanian:
-      MessageBox(text);
-      break;
-    default:
-      break;
-  }
+  // Italian, French, German, Russian and Vietnamese show no exchange message.
+  static constexpr core::LocalChoice<bool> kShown{.english = true,
+                                                  .japanese = true,
+                                                  .spanish = true,
+                                                  .korean = true,
+                                                  .turkish = true,
+                                                  .chinese = true,
+                                                  .albanian = true};
+  if (kShown.Own(core::CurrentLanguage).value_or(false)) MessageBox(text);
 }
 
 void CZQMeasureDlgRd::ExportWorkData() {

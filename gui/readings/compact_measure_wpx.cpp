@@ -13,6 +13,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/compact_measure_rd.h"
@@ -68,7 +69,22 @@ constexpr ClickArea kDoubleClickRegions[] = {{{435, 92, 796, 336}, kCompactWpxMe
 constexpr int kModelChoices = 28;
 constexpr int kTopNumber = 10;
 
-bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
+// The face pictures: Japanese ones under their plain names, English ones for every other language.
+constexpr core::LocalText kFaceSuffix{"_ENG.BMP", ".BMP"};
+constexpr core::LocalText kStatusLines[4][2] = {
+    {{"Data Cleared.", "データ消去しました。"}, {"", ""}},
+    {{"Data Reading........", "データ読み込み中...."}, {"", ""}},
+    {{"Data Read Completed", "データ読み込み完了"}, {"", ""}},
+    {{"Data was included irregular data.", "データの中に異常値があります。"},
+     {"Calibration and Measure again Please.", "校正をやり直し、再測定して下さい。"}},
+};
+constexpr core::LocalText kRetryIrregular{"Measurement error. Retry the measurement?",
+                                          "計測値に異常があります。計測し直しますか？"};
+constexpr core::LocalText kAskClear{"Are you sure Data Clear? (Y/N)", "データを消去します。 (Y/N)"};
+constexpr core::LocalText kNotOnTri{"BYK Tri can not use this function.", "BYK Triではこの機能は使用できません。"};
+// Asked in English and Japanese only; the other languages overwrite unasked.
+constexpr core::LocalText kAskOverwrite{"Existing data will be overwrite. Is it OK?",
+                                        "既存のデータは上書きされます。よろしいですか?"};
 
 bool TakesImageStores(int model) {
   return instruments::TraitsOf(model).images == instruments::InstrumentImages::kImageStores;
@@ -89,7 +105,7 @@ std::string CompactWpxFacePath(int model, int language) {
                      : BykXmlModel(model)                             ? "WPX_MEASURE3"
                                                                       : nullptr;
   if (!stem) return {};
-  return std::string("C:\\Corvane\\TL_WPX\\") + stem + (language == core::kLanguageJapanese ? ".BMP" : "_ENG.BMP");
+  return std::string("C:\\Corvane\\TL_WPX\\") + stem + std::string(kFaceSuffix.For(language));
 }
 
 CZQMeasureDlgWpx::CZQMeasureDlgWpx(ui::Window parent)
@@ -142,21 +158,14 @@ void CZQMeasureDlgWpx::ShowStatus(int index) {
   if (!dc) return;
   const gfx::Rect r = FrameRect(kCompactWpxStatus);
   dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-  static const char* const kLines[4][2][2] = {
-      {{"Data Cleared.", ""}, {"データ消去しました。", ""}},
-      {{"Data Reading........", ""}, {"データ読み込み中....", ""}},
-      {{"Data Read Completed", ""}, {"データ読み込み完了", ""}},
-      {{"Data was included irregular data.", "Calibration and Measure again Please."},
-       {"データの中に異常値があります。", "校正をやり直し、再測定して下さい。"}},
-  };
   if (index < 1 || index > 4) return;
   dc->SelectFont(Gothic(18));
   dc->SetTextColor(gfx::RGB(200, 250, 200));
   dc->SetBkColor(gfx::RGB(0, 0, 0));
   dc->SetBkMode(gfx::OPAQUE);
-  const auto& lines = kLines[index - 1][Japanese() ? 1 : 0];
-  dc->TextOut(r.left, r.top + 10, lines[0]);
-  dc->TextOut(r.left, r.top + 30, lines[1]);
+  const auto& lines = kStatusLines[index - 1];
+  dc->TextOut(r.left, r.top + 10, lines[0].Current());
+  dc->TextOut(r.left, r.top + 30, lines[1].Current());
 }
 
 void CZQMeasureDlgWpx::DrawResultFlake(gfx::Canvas& dc) {
@@ -264,9 +273,7 @@ int CZQMeasureDlgWpx::CheckIrregularReading(int slot) {
   for (int g = 0; g < geometries; ++g)
     for (int w = 0; w < 31; ++w) irregular = irregular || s[g][w] <= 0.0;
   if (!irregular) return 0;
-  const char* ask =
-      Japanese() ? "計測値に異常があります。計測し直しますか？" : "Measurement error. Retry the measurement?";
-  if (MessageBox(ask, {}, platform::prompt::MB_YESNO) == ui::IDYES) {
+  if (MessageBox(kRetryIrregular.Current(), {}, platform::prompt::MB_YESNO) == ui::IDYES) {
     s = {};
     core::SlotTextureValues[slot] = {};
     ShowStatus(0);
@@ -279,8 +286,7 @@ int CZQMeasureDlgWpx::CheckIrregularReading(int slot) {
 }
 
 void CZQMeasureDlgWpx::OnDataClear() {
-  const char* ask = Japanese() ? "データを消去します。 (Y/N)" : "Are you sure Data Clear? (Y/N)";
-  if (MessageBox(ask, {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
+  if (MessageBox(kAskClear.Current(), {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
   for (auto& curve : core::MeasurementResult.Spectra) curve.fill(0.0);
   core::ClearMeasurementBuffer();
   std::fill(std::begin(core::WpxSlotSelected), std::end(core::WpxSlotSelected), 0);
@@ -299,7 +305,7 @@ void CZQMeasureDlgWpx::ShowReadingNumber() {
 void CZQMeasureDlgWpx::ListInstrumentReadings() {
   const int model = core::CurrentInstrumentModel;
   if (BykMacModel(model)) {
-    MessageBox(Japanese() ? "BYK Triではこの機能は使用できません。" : "BYK Tri can not use this function.");
+    MessageBox(kNotOnTri.Current());
     return;
   }
   if (!BykXmlModel(model)) return;
@@ -344,11 +350,8 @@ void CZQMeasureDlgWpx::OnOK() {
   const bool over_target = kind == 0 && work && core::WorkTable[core::CurrentWork].TargetSpectra[0][0] != 0.0;
   const bool over_trial =
       kind == 1 && step >= 0 && step < core::kHistorySteps && core::HistoryTable[step].TrialKind == 2;
-  if ((over_target || over_trial) &&
-      (core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese)) {
-    const char* ask =
-        Japanese() ? "既存のデータは上書きされます。よろしいですか?" : "Existing data will be overwrite. Is it OK?";
-    if (MessageBox(ask, {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
+  if ((over_target || over_trial) && !kAskOverwrite.Spoken().empty()) {
+    if (MessageBox(kAskOverwrite.Spoken(), {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
   }
   // A trial measured before there is a trial becomes the first one: its images go there.
   const bool first_trial = kind == 1 && step == -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/edition_profile.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/master_start.h"
 #include "gui/splash/open.h"
@@ -64,30 +66,26 @@ constexpr ui::DialogTemplate kOsdTemplate{306, "", 719, 408, "MS Shell Dlg", 8, 
 constexpr auto& kWpxFolders = core::edition_detail::kWeighingFolders;
 constexpr auto& kOsdFolders = core::edition_detail::kFiveLanguageFolders;
 
-std::string_view WpxBitmap(int language) {
-  return language == core::kLanguageJapanese ? "C:\\Corvane\\TL_WPX\\WPX_SPLUSH.bmp"
-                                             : "C:\\Corvane\\TL_WPX\\WPX_SPLUSH_ENG.bmp";
-}
+constexpr core::LocalText kWpxBitmap{"C:\\Corvane\\TL_WPX\\WPX_SPLUSH_ENG.bmp", "C:\\Corvane\\TL_WPX\\WPX_SPLUSH.bmp"};
+// The colorant names are the Japanese ones (0) under Japanese, the English ones (1) else; the
+// master's display texts are shortened for every language but Japanese.
+constexpr core::LocalChoice<int> kMaterialNameSetting{1, 0};
+constexpr core::LocalChoice<bool> kShortMasterTexts{true, false};
 
+std::string_view WpxBitmap(int language) { return kWpxBitmap.For(language); }
+
+// Named by the language's picture suffix; a code of no language takes the English picture.
 std::string_view RdmBitmap(int language) {
-  switch (language) {
-    case core::kLanguageSpanish:
-      return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_SPA.BMP";
-    case core::kLanguageJapanese:
-      return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_JPN.BMP";
-    case core::kLanguageKorean:
-      return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_KOR.BMP";
-    case core::kLanguageRussian:
-      return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_RUS.BMP";
-    case core::kLanguageTurkish:
-      return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_TUR.BMP";
-    case core::kLanguageChinese:
-      return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_CHI.BMP";
-    case core::kLanguageAlbanian:
-      return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_ALB.BMP";
-    default:
-      return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_ENG.BMP";
-  }
+  static const std::map<int, std::string> kPaths = [] {
+    std::map<int, std::string> paths;
+    for (const core::LanguageRow& row : core::kLanguages)
+      paths[row.code] = std::string("C:\\Corvane\\TL_RDM\\SPLASH IMAGE_") + row.picture_suffix + ".BMP";
+    return paths;
+  }();
+  static const std::string kUnknown =
+      std::string("C:\\Corvane\\TL_RDM\\SPLASH IMAGE_") + core::kUnknownLanguage.picture_suffix + ".BMP";
+  const auto it = kPaths.find(language);
+  return it != kPaths.end() ? std::string_view(it->second) : std::string_view(kUnknown);
 }
 
 // The live language is 0 to 4 by the time the bitmap is chosen.
@@ -295,8 +293,7 @@ void CSprush::RunStartup() {
     return work && work(stop);
   };
   loads.primary_data = [this, primary = loads_.primary_data](std::stop_token stop) {
-    if (edition_.colorant_name_choice)
-      core::SettingsBlock.MaterialNameSetting = core::CurrentLanguage == core::kLanguageJapanese ? 0 : 1;
+    if (edition_.colorant_name_choice) core::SettingsBlock.MaterialNameSetting = kMaterialNameSetting.Current();
     return primary && primary(stop);
   };
   loads.gamut = [gamut = loads_.gamut](std::stop_token stop) {
@@ -316,7 +313,7 @@ void CSprush::RunStartup() {
   core::AccessDbMasterFile(core::kDbMasterRead);
   switch (edition_.after_master) {
     case SplashEdition::AfterMaster::kDisplayTextsAndReferences:
-      if (core::CurrentLanguage != core::kLanguageJapanese)
+      if (kShortMasterTexts.Current())
         for (auto& entry : core::DbMasterTable)
           if (entry[65] != 0) ShortenMasterDisplayText(std::span<std::uint8_t, 60>(entry + 65, 60));
       BuildReferenceColourList(core::DataFolder + "\\Measure\\" + std::string(edition_.reference_colours) + "\\" +

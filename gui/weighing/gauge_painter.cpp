@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "gui/weighing/weighing_session.h"
 #include "platform/text/text.h"
 
@@ -70,9 +71,9 @@ const GaugeLayout& LanguageGaugeLayout(int language) {
                                         505,
                                         540,
                                         400};
-  if (language == core::kLanguageJapanese) return kJapanese;
-  if (language == core::kLanguageChinese) return kChinese;
-  return kStandardGauge;
+  static constexpr core::LocalChoice<const GaugeLayout*> kLayouts{
+      .english = &kStandardGauge, .japanese = &kJapanese, .chinese = &kChinese};
+  return *kLayouts.For(language);
 }
 
 // A weight format with `digits` decimals in place of its one.
@@ -110,7 +111,9 @@ struct DecimalLayouts {
 
 const GaugeLayout& StandardGaugeLayout(int language, int decimals) {
   static const DecimalLayouts table;
-  const int l = language == core::kLanguageJapanese ? 1 : language == core::kLanguageChinese ? 2 : 0;
+  // The table's rows follow DecimalLayouts::kLanguages.
+  static constexpr core::LocalChoice<int> kRow{.english = 0, .japanese = 1, .chinese = 2};
+  const int l = kRow.For(language);
   const int d = decimals == 1 || decimals == 2 ? decimals : 0;
   return table.layouts[l][d];
 }

@@ -13,6 +13,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/edition_profile.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
@@ -84,24 +85,54 @@ const ui::DialogTemplate& Template() {
   return t;
 }
 
-struct Captions {
-  const char *correction, *next, *tare, *ok, *cancel, *cup;
+// The dialog's texts in English, Japanese and Chinese.
+struct Caption {
+  int id;
+  core::LocalText text;
 };
-Captions CaptionsOf(int language) {
-  if (language == core::kLanguageJapanese) return {"修正計量", "次へ", "ゼロリセット", "ＯＫ", "戻る", "ｶｯﾌﾟ"};
-  if (language == core::kLanguageChinese) return {"修正称重", "下一頁", "零点重置", "ＯＫ", "返回", "容器"};
-  return {"Correction", "Next", "Tare", "OK", "Cancel", "CUP"};
-}
+const Caption kCaptions[] = {
+    {ids::kCorrection, {.english = "Correction", .japanese = "修正計量", .chinese = "修正称重"}},
+    {ids::kNext, {.english = "Next", .japanese = "次へ", .chinese = "下一頁"}},
+    {ids::kTare, {.english = "Tare", .japanese = "ゼロリセット", .chinese = "零点重置"}},
+    {ui::IDOK, {.english = "OK", .japanese = "ＯＫ", .chinese = "ＯＫ"}},
+    {ui::IDCANCEL, {.english = "Cancel", .japanese = "戻る", .chinese = "返回"}},
+    {ids::kCup, {.english = "CUP", .japanese = "ｶｯﾌﾟ", .chinese = "容器"}},
+};
 
-struct TableHeader {
-  const char *item, *target, *measure, *delta, *total, *remain, *cup;
-};
-TableHeader TableHeaderOf(int language) {
-  if (language == core::kLanguageJapanese)
-    return {"アイテム", " 目標値", " 計量値", "  差 ", "合計", "残塗料", "カップ"};
-  if (language == core::kLanguageChinese) return {"項目", " 目標量", " 称重値", "  差 ", "合計", "残油漆", "容器"};
-  return {"ITEM", " TARGET", " MEASURE", " DELTA", "TOTAL", "REMAIN", "CUP"};
-}
+constexpr core::LocalText kItemHeader{.english = "ITEM", .japanese = "アイテム", .chinese = "項目"};
+constexpr core::LocalText kTargetHeader{.english = " TARGET", .japanese = " 目標値", .chinese = " 目標量"};
+constexpr core::LocalText kMeasureHeader{.english = " MEASURE", .japanese = " 計量値", .chinese = " 称重値"};
+constexpr core::LocalText kDeltaHeader{.english = " DELTA", .japanese = "  差 ", .chinese = "  差 "};
+constexpr core::LocalText kTotalHeader{.english = "TOTAL", .japanese = "合計", .chinese = "合計"};
+constexpr core::LocalText kRemainHeader{.english = "REMAIN", .japanese = "残塗料", .chinese = "残油漆"};
+constexpr core::LocalText kCupHeader{.english = "CUP", .japanese = "カップ", .chinese = "容器"};
+// The left-over table's own spellings.
+constexpr core::LocalText kRemainCupHeader{.english = "  CUP  ", .japanese = " カップ", .chinese = "  容器 "};
+constexpr core::LocalText kRemainWeighing{.english = "WEIGHING", .japanese = "残塗料", .chinese = "残油漆"};
+constexpr core::LocalText kBaseLayerWeighing{
+    .english = "BASE LAYER WEIGHING", .japanese = "残塗料（第１ベース）", .chinese = "残油漆（第１層）"};
+constexpr core::LocalText kTopLayerWeighing{
+    .english = "TOP LAYER WEIGHING", .japanese = "残塗料（第２ベース）", .chinese = "残油漆（第２層）"};
+constexpr core::LocalText kFirstBaseRemain{
+    .english = "Remain (First Base)", .japanese = "残塗料（第１ベース）", .chinese = "残油漆（第１層）"};
+constexpr core::LocalText kSecondBaseRemain{
+    .english = "Remain (Second Base)", .japanese = "残塗料（第２ベース）", .chinese = "残油漆（第２層）"};
+constexpr core::LocalText kCupName{.english = "CUP", .japanese = "ｶｯﾌﾟ", .chinese = "容器"};
+constexpr core::LocalText kNoCupWeight{.english = "No Measured Cup Weight Data.",
+                                       .japanese = "カップ重量が計測されていません.",
+                                       .chinese = "未測量容器称重"};
+constexpr core::LocalText kCorrectionTooLarge{
+    .english =
+        "Correction Multiple is %3.1f and more than %3.1f Times.\r\n If you want to carry out weighing, "
+        "please click Yes.",
+    .japanese =
+        "修正倍率が %3.1fで %3.1f 倍以上の値です.\r\n "
+        "もし、修正計量を続行したい場合、[Yes]ボタンをクリックしてください.",
+    .chinese = "修正倍数 %3.1f（限制是%3.1f倍数）\r\n 要継続修正称重，[Yes]"};
+constexpr core::LocalText kDifferenceLines[3] = {
+    {.english = "H.L. :%5.1f", .japanese = "ﾊｲﾗｲﾄ:%5.1f", .chinese = " 15°:%5.1f"},
+    {.english = "FACE :%5.1f", .japanese = "ﾌｪｰｽ :%5.1f", .chinese = " 45°:%5.1f"},
+    {.english = "SHADE:%5.1f", .japanese = "ｼｪｰﾄﾞ:%5.1f", .chinese = "105°:%5.1f"}};
 
 // The tables' font follows the character set the colorant names are written in.
 gfx::Font TableFont() {
@@ -173,13 +204,7 @@ CWeighingDlg::~CWeighingDlg() { RunScaleReader(false); }
 
 bool CWeighingDlg::OnInitDialog() {
   Dialog::OnInitDialog();
-  const Captions cap = CaptionsOf(core::CurrentLanguage);
-  SetDlgItemText(ids::kCorrection, cap.correction);
-  SetDlgItemText(ids::kNext, cap.next);
-  SetDlgItemText(ids::kTare, cap.tare);
-  SetDlgItemText(ui::IDOK, cap.ok);
-  SetDlgItemText(ui::IDCANCEL, cap.cancel);
-  SetDlgItemText(ids::kCup, cap.cup);
+  for (const Caption& caption : kCaptions) SetDlgItemText(caption.id, caption.text.Current());
   const int t = core::CurrentHistoryStep;
   const double reference = t >= 0 && t < core::kHistorySteps ? database::TrialBatchTotal(core::HistoryTable[t]) : 0.0;
   run_.Open(core::WeighingJob, core::CurrentWeightDecimals, reference);
@@ -205,15 +230,9 @@ bool CWeighingDlg::OnInitDialog() {
 std::string CWeighingDlg::ComponentName(int c) const {
   if (run_.RemainingBases() > 0) {
     const bool second = run_.Step() == 2;
-    const int language = core::CurrentLanguage;
-    if (language == core::kLanguageJapanese) return second ? "残塗料（第２ベース）" : "残塗料（第１ベース）";
-    if (language == core::kLanguageChinese) return second ? "残油漆（第２層）" : "残油漆（第１層）";
-    return second ? "Remain (Second Base)" : "Remain (First Base)";
+    return std::string((second ? kSecondBaseRemain : kFirstBaseRemain).Current());
   }
-  if (c < 0)
-    return core::CurrentLanguage == core::kLanguageJapanese  ? "ｶｯﾌﾟ"
-           : core::CurrentLanguage == core::kLanguageChinese ? "容器"
-                                                             : "CUP";
+  if (c < 0) return std::string(kCupName.Current());
   const core::WeighingComponent& k = run_.Component(c);
   const int category = std::clamp(k.kind, 0, 4) == 4 ? 3 : k.kind;
   if (k.colorant < 0 || k.colorant >= core::kColorantSlots) return "";
@@ -339,27 +358,13 @@ void CWeighingDlg::OnCorrection() {
   double m = 0.0;
   const CorrectionCheck check = run_.CheckCorrection(TrialCupGrams(core::WeighingJob), &m);
   if (check == CorrectionCheck::kNotNow) return;
-  const int language = core::CurrentLanguage;
   if (check == CorrectionCheck::kNoCup) {
-    MessageBox(language == core::kLanguageJapanese  ? "カップ重量が計測されていません."
-               : language == core::kLanguageChinese ? "未測量容器称重"
-                                                    : "No Measured Cup Weight Data.",
-               "", platform::prompt::MB_OK);
+    MessageBox(kNoCupWeight.Current(), "", platform::prompt::MB_OK);
     return;
   }
   if (check == CorrectionCheck::kAsk) {
     const double limit = run_.Edition().correction_limit;
-    const std::string text =
-        language == core::kLanguageJapanese ? Format(
-                                                  "修正倍率が %3.1fで %3.1f 倍以上の値です.\r\n "
-                                                  "もし、修正計量を続行したい場合、[Yes]ボタンをクリックしてください.",
-                                                  m, limit)
-        : language == core::kLanguageChinese
-            ? Format("修正倍数 %3.1f（限制是%3.1f倍数）\r\n 要継続修正称重，[Yes]", m, limit)
-            : Format(
-                  "Correction Multiple is %3.1f and more than %3.1f Times.\r\n If you want to carry out weighing, "
-                  "please click Yes.",
-                  m, limit);
+    const std::string text = Format(kCorrectionTooLarge.Current().data(), m, limit);
     if (MessageBox(text, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   }
   run_.ApplyCorrection(m);
@@ -437,23 +442,21 @@ void CWeighingDlg::PaintTable() {
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   const gfx::Color plain = gfx::RGB(220, 220, 220), current = gfx::RGB(230, 180, 30);
   const char* wf = WeightFormat();
-  const int language = core::CurrentLanguage;
-  const TableHeader header = TableHeaderOf(language);
   dc.SetTextColor(plain);
-  dc.TextOut(66, 10, header.item);
-  dc.TextOut(260, 10, header.target);
+  dc.TextOut(66, 10, kItemHeader.Current());
+  dc.TextOut(260, 10, kTargetHeader.Current());
   // The headings stand a little right of their columns' figures.
-  dc.TextOut(360, 10, header.measure);
-  dc.TextOut(460, 10, header.delta);
+  dc.TextOut(360, 10, kMeasureHeader.Current());
+  dc.TextOut(460, 10, kDeltaHeader.Current());
   dc.SetTextColor(run_.Step() == 0 ? current : plain);
   // A correction added to the batch in the can shows what the can held; the cup is below.
   const int t = core::CurrentHistoryStep;
   const bool adding = core::CurrentCorrectionMix != 0 && t > 0 && t < core::kHistorySteps;
   if (adding) {
-    dc.TextOut(66, 40, header.remain);
+    dc.TextOut(66, 40, kRemainHeader.Current());
     dc.TextOut(350, 40, Format(wf, TrialRemainGrams(core::WeighingJob)));
   } else {
-    dc.TextOut(66, 40, header.cup);
+    dc.TextOut(66, 40, kCupHeader.Current());
     dc.TextOut(350, 40, Format(wf, run_.Cup()));
   }
   dc.TextOut(260, 40, "--------");
@@ -481,10 +484,10 @@ void CWeighingDlg::PaintTable() {
   // Right below the fifteenth row, whatever height the panel has.
   const int bottom = 538;
   if (adding && core::CurrentCorrectionMix == 1) {
-    dc.TextOut(10, bottom, header.cup);
+    dc.TextOut(10, bottom, kCupHeader.Current());
     dc.TextOut(65, bottom, Format(CupLineFormat(), static_cast<double>(TrialCupGrams(core::WeighingJob))));
   }
-  dc.TextOut(170, bottom, header.total);
+  dc.TextOut(170, bottom, kTotalHeader.Current());
   dc.TextOut(260, bottom, Format(wf, total.target));
   dc.TextOut(350, bottom, Format(wf, total.weighed));
   dc.TextOut(445, bottom, Format(wf, total.Delta()));
@@ -501,12 +504,11 @@ void CWeighingDlg::PaintRemainTable() {
 void PaintRemainRows(gfx::Canvas& dc, const WeighingRun& run, const core::WeighingJobRecord& job, int language) {
   dc.SelectFont(TableFont());
   dc.SetBkColor(gfx::RGB(0, 0, 0));
-  const bool japanese = language == core::kLanguageJapanese, chinese = language == core::kLanguageChinese;
   dc.SetTextColor(gfx::RGB(220, 220, 220));
-  dc.TextOut(66, 8, japanese ? "アイテム" : chinese ? "項目" : "ITEM");
-  dc.TextOut(260, 8, japanese ? " 計量値" : chinese ? " 称重値" : " MEASURE");
-  dc.TextOut(360, 8, japanese ? " カップ" : chinese ? "  容器 " : "  CUP  ");
-  dc.TextOut(460, 8, japanese ? "残塗料" : chinese ? "残油漆" : "REMAIN");
+  dc.TextOut(66, 8, kItemHeader.For(language));
+  dc.TextOut(260, 8, kMeasureHeader.For(language));
+  dc.TextOut(360, 8, kRemainCupHeader.For(language));
+  dc.TextOut(460, 8, kRemainHeader.For(language));
   dc.SetTextColor(run.Step() == 0 ? gfx::RGB(230, 180, 30) : gfx::RGB(220, 220, 220));
   const char* wf = WeightFormat();
   const auto row = [&](int y, const char* label, double gross, double cup) {
@@ -516,18 +518,10 @@ void PaintRemainRows(gfx::Canvas& dc, const WeighingRun& run, const core::Weighi
     dc.TextOut(445, y, Format(wf, gross - cup));
   };
   if (run.RemainingBases() == 1) {
-    row(40, japanese ? "残塗料" : chinese ? "残油漆" : "WEIGHING", run.StepWeighed(0), job.scale_value);
+    row(40, kRemainWeighing.For(language).data(), run.StepWeighed(0), job.scale_value);
   } else if (run.RemainingBases() == 2) {
-    row(40,
-        japanese  ? "残塗料（第１ベース）"
-        : chinese ? "残油漆（第１層）"
-                  : "BASE LAYER WEIGHING",
-        run.StepWeighed(0), job.remain_cup_weights[0]);
-    row(72,
-        japanese  ? "残塗料（第２ベース）"
-        : chinese ? "残油漆（第２層）"
-                  : "TOP LAYER WEIGHING",
-        run.StepWeighed(1), job.remain_cup_weights[1]);
+    row(40, kBaseLayerWeighing.For(language).data(), run.StepWeighed(0), job.remain_cup_weights[0]);
+    row(72, kTopLayerWeighing.For(language).data(), run.StepWeighed(1), job.remain_cup_weights[1]);
   }
 }
 
@@ -563,11 +557,6 @@ void CWeighingDlg::PaintColourCheck() {
   graphs::PaintAppearancePair(panel, gfx::Rect{0, rc.Height(), rc.Width(), 0}, 1, 1, 1, 1.0f, 1.0f, horizontal,
                               vertical, 500, pair, triples, 0, textures, 0, 0);
   ui::ClientDC dc(panel);
-  const int language = core::CurrentLanguage;
-  static constexpr const char* kLines[3][3] = {{"H.L. :%5.1f", "FACE :%5.1f", "SHADE:%5.1f"},
-                                               {"ﾊｲﾗｲﾄ:%5.1f", "ﾌｪｰｽ :%5.1f", "ｼｪｰﾄﾞ:%5.1f"},
-                                               {" 15°:%5.1f", " 45°:%5.1f", "105°:%5.1f"}};
-  const auto& lines = kLines[language == core::kLanguageJapanese ? 1 : language == core::kLanguageChinese ? 2 : 0];
   dc.SelectFont(GothicFont(18));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetTextColor(gfx::RGB(180, 180, 180));
@@ -578,7 +567,7 @@ void CWeighingDlg::PaintColourCheck() {
     dc.Ellipse(152, y - 3, 159, y + 4);
     dc.MoveTo(155, y);
     dc.LineTo(203, y);
-    dc.TextOut(205, y - 7, Format(lines[i], d.d[2 * i][3]));
+    dc.TextOut(205, y - 7, Format(kDifferenceLines[i].Current().data(), d.d[2 * i][3]));
   }
   dc.SelectFont(GothicFont(14));
   dc.SetTextColor(gfx::RGB(255, 0, 0));

@@ -5,6 +5,7 @@
 
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "platform/text/text.h"
 
 namespace gui::weighing {
@@ -337,38 +338,23 @@ void WeighingRun::RemainTick(double reading) {
 }
 
 std::string BannerTextOf(int code, const WeighingEdition& edition, const std::string& name, int language) {
-  if (language == core::kLanguageJapanese || language == core::kLanguageChinese) {
-    const bool japanese = language == core::kLanguageJapanese;
-    switch (code) {
-      case kTarePlease:
-        return japanese ? "ゼロリセットして下さい" : "清行零点重置";
-      case kTareProgress:
-        return japanese ? "ゼロリセット実行中..." : "零点重置正在伝行...";
-      case kWeighingPrompt:
-        return (japanese ? "計量中 " : "称重中 ") + name + ".......";
-      case kOverWeighing:
-        return name + (japanese ? " 計量オーバーです!!" : " 超寸称重!!");
-      case kCompleted:
-        return japanese ? "計量完了." : "称重完成";
-      case kLeftOverWeighing:
-        return japanese ? "残塗料計量中......" : "残油漆称重中......";
-      default:
-        return "";
-    }
-  }
+  // The banner speaks Japanese and Chinese beside English; the edition words the English tare texts.
+  const auto text = [language](std::string_view english, std::string_view japanese, std::string_view chinese) {
+    return std::string(core::LocalText{.english = english, .japanese = japanese, .chinese = chinese}.For(language));
+  };
   switch (code) {
     case kTarePlease:
-      return edition.tare_please;
+      return text(edition.tare_please, "ゼロリセットして下さい", "清行零点重置");
     case kTareProgress:
-      return edition.tare_progress;
+      return text(edition.tare_progress, "ゼロリセット実行中...", "零点重置正在伝行...");
     case kWeighingPrompt:
-      return "Weighing " + name + ".....";
+      return text("Weighing ", "計量中 ", "称重中 ") + name + text(".....", ".......", ".......");
     case kOverWeighing:
-      return name + " is Over Weighing!!";
+      return name + text(" is Over Weighing!!", " 計量オーバーです!!", " 超寸称重!!");
     case kCompleted:
-      return "Weighing Copleted.";
+      return text("Weighing Copleted.", "計量完了.", "称重完成");
     case kLeftOverWeighing:
-      return "Left Over Weighing......";
+      return text("Left Over Weighing......", "残塗料計量中......", "残油漆称重中......");
     default:
       return "";
   }
@@ -407,9 +393,11 @@ std::string StepDisplayText(const WeighingRun& run, const std::string& name, int
                             double* preset) {
   *preset = 0.0;
   if (run.Step() > run.ComponentCount()) {
-    if (language == core::kLanguageJapanese)
-      return Row("ｹｲﾘｮｳｶﾞｼｭｳﾘｮｳｼﾏｼﾀ   ") + Row("PCｶﾞﾒﾝｦｶｸﾆﾝｼﾃｸﾀﾞｻｲ  ") + Row("") + Row("");
-    return Row("WEIGHING COMPLETED  ") + Row("PLS. CHECK PC SCREEN") + Row("") + Row("");
+    // The scale's display shows half-width katakana for Japanese, English for every other language.
+    static constexpr core::LocalText kCompleted{"WEIGHING COMPLETED  ", "ｹｲﾘｮｳｶﾞｼｭｳﾘｮｳｼﾏｼﾀ   "};
+    static constexpr core::LocalText kCheckScreen{"PLS. CHECK PC SCREEN", "PCｶﾞﾒﾝｦｶｸﾆﾝｼﾃｸﾀﾞｻｲ  "};
+    return Row(std::string(kCompleted.For(language))) + Row(std::string(kCheckScreen.For(language))) + Row("") +
+           Row("");
   }
   const int i = run.Step() - 1;
   if (i >= 0 && i < kSteps) *preset = run.Phase() == kCorrectionPass ? run.CorrectionTarget(i) : run.StepTarget(i);
@@ -420,15 +408,16 @@ std::string StepDisplayText(const WeighingRun& run, const std::string& name, int
 }
 
 std::string TareDisplayText(const WeighingRun& run, int language) {
-  const bool japanese = language == core::kLanguageJapanese;
+  static constexpr core::LocalText kPutBase2{"PLEASE PUT BASE-2.", "ﾀﾞｲ2ﾍﾞｰｽｦ､ﾉｾﾃｸﾀﾞｻｲ."};
+  static constexpr core::LocalText kPutBase1{"PLEASE PUT BASE-1.", "ﾀﾞｲ1ﾍﾞｰｽｦ､ﾉｾﾃｸﾀﾞｻｲ."};
+  static constexpr core::LocalText kPutCup{"PLEASE PUT CUP.", "ｶｯﾌﾟｦ､ﾉｾﾃｸﾀﾞｻｲ."};
   if (run.RemainingBases() > 0) {
     // The base the step weighs (the cup button the first, button "1" the second), in both
     // languages: asking for the other one would have the colourist weigh a base twice.
-    if (run.Step() == 2) return japanese ? "ﾀﾞｲ2ﾍﾞｰｽｦ､ﾉｾﾃｸﾀﾞｻｲ." : "PLEASE PUT BASE-2.";
-    return japanese ? "ﾀﾞｲ1ﾍﾞｰｽｦ､ﾉｾﾃｸﾀﾞｻｲ." : "PLEASE PUT BASE-1.";
+    return std::string((run.Step() == 2 ? kPutBase2 : kPutBase1).For(language));
   }
   if (run.Step() >= 1) return "";
-  return japanese ? "ｶｯﾌﾟｦ､ﾉｾﾃｸﾀﾞｻｲ." : "PLEASE PUT CUP.";
+  return std::string(kPutCup.For(language));
 }
 
 }  // namespace gui::weighing

@@ -6,8 +6,12 @@
 // compares an edition code, a coat type, an instrument model or a language code with a bare
 // number outside the tables that say what those numbers mean (a `case N:` of a switch on one
 // counts as a comparison, and so does a constant whose name holds Model, valued as a model or a
-// scale code, outside instruments/), beyond
-// what the allow-list (tools/layer_check/bare_numbers.txt) still grants a file. The busy gate is
+// scale code, outside instruments/, and a language code hidden behind a call,
+// `TouchLanguage(code) == 5`), beyond what the allow-list (tools/layer_check/bare_numbers.txt)
+// still grants a file. A language is compared by its name (`== core::kLanguageJapanese`,
+// `case kLanguageVietnamese:`) only in the language table and the text type
+// (core/data/tables/local_text.h), beyond the font and layout choices of
+// tools/layer_check/language_choices.txt and the files language_pending.txt has yet to convert. The busy gate is
 // asked by the message-map dispatch of platform/ui alone: a call of RefusesGatedCommands()
 // elsewhere is an offence beyond what tools/layer_check/gate_calls.txt grants. Inside gui, the areas
 // (gui/<area>/) form no cycle once their doors (gui/<area>/open.h, the entry points another
@@ -287,6 +291,33 @@ int CountModelConstants(const std::string& code) {
   return count;
 }
 
+// How many bare language codes the code of a line hides behind a call: a call that names the
+// language (`TouchLanguage(code) == 5`) or takes it (`Live(core::CurrentLanguage) == 5`,
+// `std::atomic_ref<std::int32_t>(core::CurrentLanguage).load(...) != 12`), compared with a number.
+int CountLanguageCallCodes(const std::string& code) {
+  static const std::regex call(
+      R"re((\b[A-Za-z_0-9]*Language\s*\([^()]*\)|\([^()]*\bCurrentLanguage\b[^()]*\))(\s*\.\s*[A-Za-z_]+\s*\([^()]*\))*\s*[!=]=\s*-?[0-9])re");
+  if (code.find("anguage") == std::string::npos) return 0;
+  return static_cast<int>(std::distance(std::sregex_iterator(code.begin(), code.end(), call), std::sregex_iterator()));
+}
+
+// How many comparisons of a language code with a named code the code of a line holds
+// (`== core::kLanguageJapanese`, `kLanguageEnglish != code`, `case kLanguageVietnamese:`): a
+// text by language is a row of core::LocalText, not a choice made where it is shown.
+int CountNamedLanguageComparisons(const std::string& code) {
+  static const std::string code_name =
+      "kLanguage(English|Italian|French|German|Spanish|Japanese|Korean|Russian|Turkish|Chinese|Albanian|Vietnamese)\\b";
+  static const std::regex named("[!=]=\\s*(core::)?" + code_name + "|\\b" + code_name +
+                                "\\s*[!=]=|\\bcase\\s+(core::)?" + code_name + "\\s*:");
+  if (code.find("kLanguage") == std::string::npos) return 0;
+  return static_cast<int>(std::distance(std::sregex_iterator(code.begin(), code.end(), named), std::sregex_iterator()));
+}
+
+// The files where a language is compared by name: the language table and the text type.
+bool IsLanguageFile(const std::string& file) {
+  return file == "core/data/tables/language_table.h" || file.starts_with("core/data/tables/local_text.");
+}
+
 // Whether the code of a line calls RefusesGatedCommands() (its declarations and overrides are
 // followed by `const`).
 bool CallsGate(const std::string& code) {
@@ -445,7 +476,15 @@ int main(int argc, char** argv) {
       if (entry.is_directory() && entry.path().filename() != "tests")
         gui_areas.insert(entry.path().filename().string());
   const std::regex gui_namespace(R"re(^\s*namespace\s+gui((::[A-Za-z_0-9]+)*)\s*\{)re");
+  // Named language comparisons: the font and layout choices that stay, and the files not yet
+  // moved to rows of the text type (that list only shrinks).
+  const auto choice_grants = ReadAllowList(root, "language_choices.txt", "font|layout", failures);
+  const auto pending_grants = ReadAllowList(root, "language_pending.txt", "pending", failures);
+  std::map<std::string, int> language_grants;
+  for (const auto& [key, count] : choice_grants) language_grants[key.second] += count;
+  for (const auto& [key, count] : pending_grants) language_grants[key.second] += count;
   std::map<std::pair<std::string, std::string>, int> found, gate_calls;
+  std::map<std::string, int> named_languages;
   int files = 0;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     const std::string name = it->path().filename().string();
@@ -479,7 +518,10 @@ int main(int argc, char** argv) {
         for (const Axis& axis : Axes())
           if (const int n = CountComparisons(line, axis); n > 0) found[{axis.kind, file}] += n;
         if (labels > 0) found[{switch_axis->kind, file}] += labels;
+        if (const int n = CountLanguageCallCodes(code); n > 0) found[{"language", file}] += n;
       }
+      if (file.find("/tests/") == std::string::npos && !IsLanguageFile(file))
+        if (const int n = CountNamedLanguageComparisons(code); n > 0) named_languages[file] += n;
       if (names_models)
         if (const int n = CountModelConstants(code); n > 0) found[{"model", file}] += n;
       if (!in_platform_ui && file.find("/tests/") == std::string::npos && CallsGate(code)) ++gate_calls[{"gate", file}];
@@ -548,6 +590,29 @@ int main(int argc, char** argv) {
     if (count < allowed) {
       std::printf("tools/layer_check/bare_numbers.txt grants %s %d %s comparisons, it has %d: lower the grant\n",
                   key.second.c_str(), allowed, key.first.c_str(), count);
+      ++failures;
+    }
+  }
+  // Named language comparisons beyond the grants, and grants above what is left.
+  for (const auto& [file, count] : named_languages) {
+    const auto it = language_grants.find(file);
+    const int allowed = it == language_grants.end() ? 0 : it->second;
+    if (count > allowed) {
+      std::printf(
+          "%s compares a language code by name (%d, allowed %d): a text by language is a row of core::LocalText "
+          "(core/data/tables/local_text.h), a choice of the language table\n",
+          file.c_str(), count, allowed);
+      ++failures;
+    }
+  }
+  for (const auto& [file, allowed] : language_grants) {
+    const auto it = named_languages.find(file);
+    const int count = it == named_languages.end() ? 0 : it->second;
+    if (count < allowed) {
+      std::printf(
+          "tools/layer_check/language_choices.txt and language_pending.txt grant %s %d named language comparisons, "
+          "it has %d: lower the grant\n",
+          file.c_str(), allowed, count);
       ++failures;
     }
   }

@@ -19,6 +19,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/touch_device_state.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
@@ -51,14 +52,19 @@ const ui::DialogTemplate kTemplate{
     kScreen1DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "メイリオ", 10, ui::WS_CHILD | ui::DS_CONTROL,
     kControls,        true};
 
-gfx::Font LargeFont() {
-  return core::CurrentLanguage == core::kLanguageJapanese ? TouchFont("MS Gothic", 20, 8, 400)
-                                                          : TouchFont("MS Gothic", 20, 9, 700);
-}
-gfx::Font SmallFont() {
-  return core::CurrentLanguage == core::kLanguageJapanese ? TouchFont("Meiryo UI", 18, 0, 500)
-                                                          : TouchFont("Meiryo UI", 18, 6, 700);
-}
+// The Japanese faces draw narrower and lighter; the captions sit where their texts fit.
+constexpr core::LocalChoice<TouchFontSize> kLargeFont{{20, 9, 700}, TouchFontSize{20, 8, 400}};
+constexpr core::LocalChoice<int> kCoatCaptionX{410, 390, 400};
+constexpr core::LocalChoice<int> kNotSearchedX{371, 407};
+constexpr core::LocalChoice<int> kTitleX{180, 240};
+constexpr core::LocalChoice<int> kDateX{233, 195};
+constexpr core::LocalText kDateFormat{"%4d/%2d/%2d", "%4d年%2d月%2d日"};
+constexpr core::LocalText kUpdateDateFormat{"%s/%s/%s", "%s年%s月%s日"};
+// Japanese names the steps in two lines (初回, 修正 over its count); the others by letter.
+constexpr core::LocalChoice<bool> kTwoLineStepNames{false, true};
+
+gfx::Font LargeFont() { return TouchFont("MS Gothic", kLargeFont.Current()); }
+gfx::Font SmallFont() { return TouchFont("Meiryo UI", kTouchLabelFont.Current()); }
 
 int Today(std::tm* out = nullptr) {
   const std::time_t now = std::time(nullptr);
@@ -94,10 +100,7 @@ std::string_view CoatCaption(int coat_type) {
   return item == kNoCoatItem ? std::string_view() : kCaptions[item - kTwoCoatItem].Current();
 }
 
-int CoatCaptionX(int k) {
-  const int language = TouchLanguage(core::CurrentLanguage);
-  return k * 179 + (language == core::kLanguageJapanese ? 390 : language == core::kLanguageVietnamese ? 400 : 410);
-}
+int CoatCaptionX(int k) { return k * 179 + kCoatCaptionX.Current(); }
 
 bool HoldsFormula(const core::GroupedFormula& f, const core::SlotFormula& s) {
   return f.Ids[0] != -1 || f.Ids[core::kMetallicSlot0] != -1 || f.Ids[core::kPearlSlot0] != -1 ||
@@ -235,8 +238,7 @@ void HRWDialog01::PaintScreenLabels() {
     dc->TextOut(k * 179 + 384, 576, Text3{"DATA CLEAR", "データクリア", "XOA DU LIEU"}.Current());
   dc->SelectFont(SmallFont());
   dc->SetTextColor(gfx::RGB(50, 50, 50));
-  dc->TextOut(core::CurrentLanguage == core::kLanguageJapanese ? 240 : 180, 80,
-              Text3{"WORK DATA SELECT", "ワーク選択", "CHON CONG VIEC"}.Current());
+  dc->TextOut(kTitleX.Current(), 80, Text3{"WORK DATA SELECT", "ワーク選択", "CHON CONG VIEC"}.Current());
 }
 
 void HRWDialog01::PaintInfoPanel() {
@@ -247,9 +249,7 @@ void HRWDialog01::PaintInfoPanel() {
   std::tm now{};
   Today(&now);
   const int year = now.tm_year + 1900, month = now.tm_mon + 1;
-  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
-  dc->TextOut(japanese ? 195 : 233, 103,
-              Format(japanese ? "%4d年%2d月%2d日" : "%4d/%2d/%2d", year, month, now.tm_mday));
+  dc->TextOut(kDateX.Current(), 103, Format(kDateFormat.Current().data(), year, month, now.tm_mday));
   if (core::PaintType >= 0 && core::PaintType < core::kPaintLines) {
     // The installation names its lines; the fourth has a rheology variant of its own.
     std::string line = Format(std::string(Text3{"PAINT LINE %d", "塗料ライン %d", "DONG SON %d"}.Current()).c_str(),
@@ -261,7 +261,7 @@ void HRWDialog01::PaintInfoPanel() {
   const std::string y = update_info_.substr(0, std::min<std::size_t>(update_info_.size(), 4));
   const std::string m = update_info_.size() > 4 ? update_info_.substr(4, 2) : std::string();
   const std::string d = update_info_.size() > 6 ? update_info_.substr(6, 2) : std::string();
-  const std::string date = Format(japanese ? "%s年%s月%s日" : "%s/%s/%s", y.c_str(), m.c_str(), d.c_str());
+  const std::string date = Format(kUpdateDateFormat.Current().data(), y.c_str(), m.c_str(), d.c_str());
   dc->TextOut(
       30, 190,
       Format(std::string(Text3{"UPDATE DATA  %s", "データ更新日 %s", "CAP NHAT NGAY THANG %s"}.Current()).c_str(),
@@ -343,7 +343,7 @@ void HRWDialog01::PaintWorkCards() {
     dc->SetTextColor(gfx::RGB(220, 220, 220));
     for (int j = 0; j < 4; ++j) {
       const int tx = x0 + 10 + (143 * j) / 4;
-      if (core::CurrentLanguage == core::kLanguageJapanese) {
+      if (kTwoLineStepNames.Current()) {
         if (j == 0) dc->TextOut(tx, 270, "初回");
         if (j > 0) {
           dc->TextOut(tx, 270, "修正");
@@ -380,7 +380,7 @@ void HRWDialog01::PaintWorkCards() {
     int x = CoatCaptionX(k);
     if (!card->searched) {
       caption = Text3{"NOT SEARCHED", "未検索", "CHUA TIM KIEM"}.Current();
-      x = k * 179 + (core::CurrentLanguage == core::kLanguageJapanese ? 407 : 371);
+      x = k * 179 + kNotSearchedX.Current();
     } else {
       caption = CoatCaption(card->coat_type);
     }
@@ -478,8 +478,7 @@ void HRWDialog01::ClearWork(int k) {
   access_.LoadCurrentWork();
   if (auto list = GetDlgItem<ui::ComboBox>(kPersonListId)) list.SetCurSel(0);
   PaintWorkCards();
-  if (core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||
-      core::CurrentLanguage == core::kLanguageVietnamese)
+  if (core::IsTouchLanguage(core::CurrentLanguage))
     TouchMessage(Text3{"Data Delete Completed.", "データ消去完了しました。", "Da xoa du lieu."}.Current(),
                  platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
   if (core::WorkNameInTitle == 1) access_.WorkChanged();

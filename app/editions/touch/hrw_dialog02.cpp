@@ -23,6 +23,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/field_validators.h"
@@ -98,14 +99,15 @@ const ui::DialogTemplate kTemplate{
     kScreen2DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "メイリオ", 10, ui::WS_CHILD | ui::DS_CONTROL,
     kControls,        true};
 
-gfx::Font LabelFont() {
-  return TouchFont("Meiryo UI", 18, core::CurrentLanguage == core::kLanguageJapanese ? 0 : 5,
-                   core::CurrentLanguage == core::kLanguageJapanese ? 500 : 700);
-}
-gfx::Font CaptionFont() {
-  return TouchFont("MS Gothic", 20, core::CurrentLanguage == core::kLanguageJapanese ? 12 : 9,
-                   core::CurrentLanguage == core::kLanguageJapanese ? 400 : 700);
-}
+// The Japanese faces draw narrower and lighter; the captions sit where their texts fit.
+constexpr core::LocalChoice<TouchFontSize> kLabelFont{{18, 5, 700}, TouchFontSize{18, 0, 500}};
+constexpr core::LocalChoice<TouchFontSize> kCaptionFont{{20, 9, 700}, TouchFontSize{20, 12, 400}};
+constexpr core::LocalChoice<int> kPictureLabelWidth{6, 0};
+constexpr core::LocalChoice<int> kTargetReadingX{95, 80};
+constexpr core::LocalChoice<int> kSearchX{70, 50, 60};
+
+gfx::Font LabelFont() { return TouchFont("Meiryo UI", kLabelFont.Current()); }
+gfx::Font CaptionFont() { return TouchFont("MS Gothic", kCaptionFont.Current()); }
 
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
 
@@ -228,15 +230,10 @@ void HRWDialog02::OnPaint() {
   // The captions stand on the screen picture's own button faces.
   dc->SelectFont(CaptionFont());
   dc->SetTextColor(HasTarget() ? gfx::RGB(255, 255, 0) : gfx::RGB(250, 250, 250));
-  dc->TextOut(core::CurrentLanguage == core::kLanguageJapanese ? 80 : 95, 245,
-              Text3{"TARGET READING", "目標色読み込み", "DOC MUC TIEU"}.Current());
+  dc->TextOut(kTargetReadingX.Current(), 245, Text3{"TARGET READING", "目標色読み込み", "DOC MUC TIEU"}.Current());
   // SEARCH, and CCM beside it for a solid work, in yellow once result 0 holds a formula.
   dc->SetTextColor(SearchCaptionLit(core::OutputTable[0]) ? gfx::RGB(255, 255, 0) : gfx::RGB(250, 250, 250));
-  const int language = TouchLanguage(core::CurrentLanguage);
-  dc->TextOut(language == core::kLanguageJapanese     ? 50
-              : language == core::kLanguageVietnamese ? 60
-                                                      : 70,
-              562, Text3{"SEARCH", "配合検索", "TIM KIEM"}.Current());
+  dc->TextOut(kSearchX.Current(), 562, Text3{"SEARCH", "配合検索", "TIM KIEM"}.Current());
   dc->TextOut(178, 562, core::IsSolid(core::WorkTable[core::CurrentWork].CoatType) ? "   CCM   " : "         ");
   PaintWorkHeader();
   DrawResults();
@@ -248,8 +245,7 @@ void HRWDialog02::PaintWorkHeader() {
   const int w = core::CurrentWork;
   const core::WorkRecord& work = core::WorkTable[w];
   auto dc = Canvas();
-  dc->SelectFont(TouchFont("Meiryo UI", 18, core::CurrentLanguage == core::kLanguageJapanese ? 0 : 6,
-                           core::CurrentLanguage == core::kLanguageJapanese ? 500 : 700));
+  dc->SelectFont(TouchFont("Meiryo UI", kTouchLabelFont.Current()));
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(217, 161, 31));
   dc->SetTextColor(gfx::RGB(50, 50, 50));
@@ -269,7 +265,7 @@ void HRWDialog02::PaintWorkHeader() {
     gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
                                      pair, triples, 0, textures, core::AppearanceRenderMode, 0);
   } else if (pictures) {
-    dc->SelectFont(TouchFont("Meiryo UI", 14, core::CurrentLanguage == core::kLanguageJapanese ? 0 : 6, 400));
+    dc->SelectFont(TouchFont("Meiryo UI", 14, kPictureLabelWidth.Current(), 400));
     dc->SetBkColor(gfx::RGB(0, 0, 0));
     dc->SetTextColor(gfx::RGB(240, 240, 240));
     // A picture not loaded leaves its half as it was.

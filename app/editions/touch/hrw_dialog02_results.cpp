@@ -21,6 +21,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/touch_state.h"
 #include "engine/recipe/formula_objectives.h"
 #include "engine/recipe/job_fields.h"
@@ -106,12 +107,18 @@ constexpr gfx::Color kListBack = gfx::RGB(55, 52, 52);
 constexpr gfx::Color kValueBack = gfx::RGB(25, 24, 25);
 constexpr gfx::Color kToolbarBack = gfx::RGB(98, 97, 96);
 
-bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
+// The Japanese faces draw bold enough at their normal weight.
+constexpr core::LocalChoice<int> kListWeight{500, 400};
+constexpr core::LocalText kSparkle15{"15°SPARKLE", "15°ｷﾗｷﾗ感"};
+constexpr core::LocalText kSparkle45{"45°SPARKLE", "45°ｷﾗｷﾗ感"};
+constexpr core::LocalText kGrain{"GRIN:%6.1f", "粗さ:%6.1f"};
+constexpr core::LocalText kSparkleValue{"SPRC:%6.1f", "ｷﾗｷﾗ:%6.1f"};
+constexpr core::LocalText kDifference{"DLTA:%6.2f", "色差:%6.2f"};
 // The list's four fonts: the header number, the values and lines, the comments and picture
 // labels, the source letter.
 gfx::Font NumberFont() { return TouchFont("Meiryo UI", 18, 8, 700); }
-gfx::Font ValueFont() { return TouchFont("MS Gothic", 14, 6, Japanese() ? 400 : 500); }
-gfx::Font CommentFont() { return TouchFont("MS Gothic", 14, 5, Japanese() ? 400 : 500); }
+gfx::Font ValueFont() { return TouchFont("MS Gothic", 14, 6, kListWeight.Current()); }
+gfx::Font CommentFont() { return TouchFont("MS Gothic", 14, 5, kListWeight.Current()); }
 gfx::Font LetterFont() { return TouchFont("MS Gothic", 20, 20, 700); }
 
 // A line's chip: the colorant's reference reflectance, for a solid result the absorption
@@ -236,20 +243,19 @@ void HRWDialog02::PaintResultAppearance(gfx::Canvas& dc, int x, int r) {
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(kValueBack);
   dc.SetTextColor(kListText);
-  const bool jp = Japanese();
   if (!solid && sparkle) {
     const auto difference = [&](int k) {
       return o.TextureValues[k] == 0.0f ? 0.0 : double{o.TextureValues[k]} - double{work.TextureValues[k]};
     };
-    dc.TextOut(x + 203, 136, jp ? "15°ｷﾗｷﾗ感" : "15°SPARKLE");
+    dc.TextOut(x + 203, 136, kSparkle15.Current());
     dc.TextOut(x + 203, 156, Format("  %6.2f", difference(core::kTextureSg15)));
-    dc.TextOut(x + 203, 176, jp ? "45°ｷﾗｷﾗ感" : "45°SPARKLE");
+    dc.TextOut(x + 203, 176, kSparkle45.Current());
     dc.TextOut(x + 203, 196, Format("  %6.2f", difference(core::kTextureSg45)));
   } else if (!solid) {
     const double grain = std::max(0.0, double{predicted[9]});
     const double sparkle_value = std::max(0.0, double{predicted[0]});
-    dc.TextOut(x + 203, 136, Format(jp ? "粗さ:%6.1f" : "GRIN:%6.1f", grain));
-    dc.TextOut(x + 203, 156, Format(jp ? "ｷﾗｷﾗ:%6.1f" : "SPRC:%6.1f", sparkle_value));
+    dc.TextOut(x + 203, 136, Format(kGrain.Current().data(), grain));
+    dc.TextOut(x + 203, 156, Format(kSparkleValue.Current().data(), sparkle_value));
   }
   // Where the result came from: a letter for its database set, a blank for a calculated one.
   static constexpr struct {
@@ -297,7 +303,6 @@ void HRWDialog02::PaintResultList() {
 bool HRWDialog02::PaintResultColumn(gfx::Canvas& dc, int j, std::string& cost) {
   const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
   const double base_factor = ResultLayerFactor(0), top_factor = ResultLayerFactor(1);
-  const bool jp = Japanese();
   const int r = first_column_ + j;
   if (r >= core::kOutputCount) return false;
   const int x = kColumnLeft[j];
@@ -313,7 +318,7 @@ bool HRWDialog02::PaintResultColumn(gfx::Canvas& dc, int j, std::string& cost) {
   dc.SetBkColor(kValueBack);
   dc.SetTextColor(kListText);
   dc.TextOut(x + 203, 116,
-             Format(jp ? "色差:%6.2f" : "DLTA:%6.2f", ResultDifference(work.TargetSpectra, o.PredictedSpectra)));
+             Format(kDifference.Current().data(), ResultDifference(work.TargetSpectra, o.PredictedSpectra)));
   PaintResultAppearance(dc, x, r);
   // The formulation lines of the shown layer, scrolled; the total counts them all. An empty
   // result has no coat type and so no lines.
@@ -384,7 +389,6 @@ double HRWDialog02::PaintResultLines(gfx::Canvas& dc, int x, int r, int coat, co
 void HRWDialog02::PaintResultDetails(gfx::Canvas& dc, int j, int r, int coat, double total) {
   const int x = kColumnLeft[j];
   const core::OutputRecord& o = core::OutputTable[r];
-  const bool jp = Japanese();
   if (show_comment_ == 0) {
     dc.TextOut(x + 178, 488,
                Format(std::string(Text3{"TOTAL:%6.1fg", "合計 :%6.1fg", "TOAN BO:%6.1fg"}.Current()).c_str(), total));
@@ -396,7 +400,7 @@ void HRWDialog02::PaintResultDetails(gfx::Canvas& dc, int j, int r, int coat, do
         Format(Text3{"Unique Code : %s", "vor番号     : %s", "Vor : %s"}.Current().data(),
                texts[layer_view_ == 0 ? 4 : 5].c_str()),
         Format(Text3{"Model NAME  : %s", "車種        : %s", "Mau xe : %s"}.Current().data(),
-               texts[jp ? 8 : 9].c_str()),
+               texts[kHitModelRow.Current()].c_str()),
         Format(Text3{"Person      : %s", "担当        : %s", "Cong nhan   : %s"}.Current().data(),
                ResultPersonText(o).c_str())};
     dc.SetTextColor(kListText);
@@ -407,7 +411,7 @@ void HRWDialog02::PaintResultDetails(gfx::Canvas& dc, int j, int r, int coat, do
   } else {
     gfx::Rect box{347 + 299 * j, 502, 628 + 299 * j, 643};
     const std::string& comment =
-        core::HitDisplayRows[r][jp ? (layer_view_ == 0 ? 13 : 15) : (layer_view_ == 0 ? 14 : 16)];
+        core::HitDisplayRows[r][(layer_view_ == 0 ? kHitCommentRow : kHitTopCommentRow).Current()];
     dc.SelectFont(CommentFont());
     dc.SetBkMode(gfx::TRANSPARENT);
     dc.SetTextColor(kListText);

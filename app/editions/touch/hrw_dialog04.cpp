@@ -8,6 +8,7 @@
 
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/hrw_measure.h"
+#include "app/editions/touch/touch_car_makers.h"
 #include "app/editions/touch/touch_instruments.h"
 #include "app/editions/touch/touch_result_panels.h"
 #include "core/colour/delta_e.h"
@@ -21,6 +22,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/touch_device_state.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
@@ -75,10 +77,17 @@ const ui::DialogTemplate kTemplate{
     kScreen4DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "メイリオ", 10, ui::WS_CHILD | ui::DS_CONTROL,
     kControls,        true};
 
-bool TouchCode() {
-  return core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||
-         core::CurrentLanguage == core::kLanguageVietnamese;
-}
+bool TouchCode() { return core::IsTouchLanguage(core::CurrentLanguage); }
+
+// The Japanese faces draw narrower and lighter; the captions after them sit where they end.
+constexpr core::LocalChoice<int> kButtonWeight{700, 400};
+constexpr core::LocalChoice<int> kColourCodeX{686, 697};
+constexpr core::LocalChoice<int> kNoteX{865, 873};
+constexpr core::LocalText kLabHeader{"               STD.   CMP.   DLT.", "               基準   比較   色差"};
+constexpr core::LocalText kSparkleHeader{"               STD.  CMP.  DLT.", "               基準  比較   差"};
+constexpr core::LocalText kHiliteSa{"HILITE     Sa", "ハイライト Sa"};
+constexpr core::LocalText kFortyFiveSa{"45 deg.    Sa", "45°       Sa", "45°    Sa"};
+constexpr core::LocalText kAngles[2] = {{"HILITE", "ﾊｲﾗｲﾄ"}, {"45 Deg.", "45°"}};
 
 std::string Field(const char* text, std::size_t width) { return std::string(text, ::strnlen(text, width)); }
 void SetField(char* field, std::size_t width, std::string_view text) {
@@ -97,9 +106,7 @@ const core::StringList& CarMakerCodeList() {
   return core::CarMakerRegion == -1 ? core::CarMakerCodes : core::RegionLocalCodes;
 }
 
-std::string& CandidateComment() {
-  return core::HitDisplayRows[Chosen()][core::CurrentLanguage == core::kLanguageJapanese ? 13 : 14];
-}
+std::string& CandidateComment() { return core::HitDisplayRows[Chosen()][kHitCommentRow.Current()]; }
 
 void Today(int& year, int& month, int& day) {
   std::time_t now = std::time(nullptr);
@@ -116,21 +123,17 @@ bool ImageSensor() { return instruments::DeliversSparkle(core::CurrentInstrument
 // Its lines exist in the screen's three languages only; another language gets none of them.
 void PaintLabTable(gfx::Canvas& dc, const ColourManagementValues& v, const char* vietnamese_45) {
   if (!TouchCode()) return;
-  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(55, 52, 52));
   dc.SetTextColor(gfx::RGB(220, 220, 220));
-  dc.TextOut(345, 88, jp ? "               基準   比較   色差" : "               STD.   CMP.   DLT.");
-  const char* first[3] = {jp ? "ハイライト " : "HILITE     ",
-                          jp                                                   ? "45°       "
-                          : core::CurrentLanguage == core::kLanguageVietnamese ? vietnamese_45
-                                                                               : "45 deg.    ",
-                          jp ? "シェード   " : "SHADE      "};
+  dc.TextOut(345, 88, kLabHeader.Current());
+  const core::LocalText first[3] = {
+      {"HILITE     ", "ハイライト "}, {"45 deg.    ", "45°       ", vietnamese_45}, {"SHADE      ", "シェード   "}};
   static const char* kAxes[3] = {"L*", "a*", "b*"};
   for (int k = 0; k < 3; ++k) {
     const int top = 107 + 76 * k;
     for (int c = 0; c < 3; ++c) {
-      const std::string lead = c == 0 ? first[k] : "           ";
+      const std::string lead(c == 0 ? first[k].Current() : "           ");
       dc.TextOut(345, top + 19 * c,
                  Format("%s%s %6.2f %6.2f %6.2f", lead.c_str(), kAxes[c], v.standard[k][c], v.compare[k][c],
                         v.compare[k][c] - v.standard[k][c]));
@@ -190,20 +193,10 @@ void HRWDialog04::OnShowWindow(bool show, unsigned) {
   if (auto combo = GetDlgItem<ui::ComboBox>(screen4::kCarMaker)) {
     combo.ResetContent();
     combo.InsertString(-1, "");
-    if (core::CarMakerRegion == -1) {
-      const core::StringList& names =
-          core::CurrentLanguage == core::kLanguageJapanese ? core::CarMakerNamesJapanese : core::CarMakerNamesOther;
-      for (std::size_t i = 0; i < core::CarMakerCodes.size(); ++i)
-        combo.InsertString(-1, i < names.size() ? names[i] : std::string());
-    } else {
-      const core::StringList& names =
-          core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageVietnamese
-              ? core::RegionNamesEnglish
-          : core::CurrentLanguage == core::kLanguageJapanese ? core::RegionNamesJapanese
-                                                             : core::RegionNamesOther;
-      for (std::size_t i = 0; i < core::RegionLocalCodes.size(); ++i)
-        combo.InsertString(-1, i < names.size() ? names[i] : std::string());
-    }
+    // Unlike the other screens' lists, a maker without a name shows a blank entry.
+    const core::StringList& names = CarMakerNames();
+    const core::StringList& codes = core::CarMakerRegion == -1 ? core::CarMakerCodes : core::RegionLocalCodes;
+    for (std::size_t i = 0; i < codes.size(); ++i) combo.InsertString(-1, i < names.size() ? names[i] : std::string());
   }
   active_ = true;
   ExchangeWorkFields(0);
@@ -434,32 +427,30 @@ void HRWDialog04::PaintHeader() {
   auto dc = Canvas();
   DrawScreen(*dc);
   if (!TouchCode()) return;
-  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(TouchFont("MS Gothic", 20, 12, jp ? 400 : 700));
+  dc->SelectFont(TouchFont("MS Gothic", 20, 12, kButtonWeight.Current()));
   dc->SetTextColor(gfx::RGB(200, 200, 200));
   dc->TextOut(861, 483, Text3{"READ STANDARD ", "基準色読み込み", "DOC STD."}.Current());
   dc->TextOut(1054, 483, Text3{" READ COMPARE ", "比較色読み込み", " DOC CMP."}.Current());
   dc->TextOut(861, 548, Text3{"   PRINTING   ", "     印刷     ", "   IN   "}.Current());
   dc->TextOut(1054, 548, Text3{" DATA CLEAR  ", " データクリア ", " XOA DU LIEU "}.Current());
-  dc->SelectFont(TouchFont("Meiryo UI", 18, jp ? 0 : 6, jp ? 500 : 700));
+  dc->SelectFont(TouchFont("Meiryo UI", kTouchLabelFont.Current()));
   dc->SetTextColor(gfx::RGB(50, 50, 50));
   dc->TextOut(30, 80,
               Format(std::string(Text3{"Work No.%d:%s", "ワークNo.%d:%s", "CONG VIEC so %d:%s"}.Current()).c_str(),
                      core::CurrentWork + 1, Field(core::WorkPersonInCharge(core::CurrentWork), 32).c_str()));
   dc->SetTextColor(gfx::RGB(250, 250, 250));
   dc->TextOut(430, 44, Text3{"CAR MAKER", "カーメーカー", "HANG XE HOI"}.Current());
-  dc->TextOut(jp ? 697 : 686, 44, Text3{"COLOR CODE", "カラーコード", "MA MAU"}.Current());
+  dc->TextOut(kColourCodeX.Current(), 44, Text3{"COLOR CODE", "カラーコード", "MA MAU"}.Current());
   PaintNoteCaption(*dc);
 }
 
 void HRWDialog04::PaintNoteCaption(gfx::Canvas& dc) const {
   if (!TouchCode()) return;
-  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   dc.SetBkMode(gfx::TRANSPARENT);
-  dc.SelectFont(TouchFont("Meiryo UI", 18, jp ? 0 : 6, jp ? 500 : 700));
+  dc.SelectFont(TouchFont("Meiryo UI", kTouchLabelFont.Current()));
   dc.SetTextColor(gfx::RGB(250, 250, 250));
-  dc.TextOut(jp ? 873 : 865, 44, Text3{"NOTE", "メモ", " GC "}.Current());
+  dc.TextOut(kNoteX.Current(), 44, Text3{"NOTE", "メモ", " GC "}.Current());
 }
 
 void HRWDialog04::PaintWorkList() {
@@ -562,12 +553,11 @@ void HRWDialog04::PaintSparkleView() {
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(55, 52, 52));
   dc->SetTextColor(gfx::RGB(220, 220, 220));
-  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   constexpr int kCentres[2][2] = {{714, 215}, {463, 484}};
   constexpr int kEntries[2][2] = {{1, 2}, {4, 5}};
   for (int k = 0; k < 2; ++k) {
     const int x = kCentres[k][0], y = kCentres[k][1];
-    if (TouchCode()) dc->TextOut(x - 115, y - 120, k == 0 ? (jp ? "ﾊｲﾗｲﾄ" : "HILITE") : (jp ? "45°" : "45 Deg."));
+    if (TouchCode()) dc->TextOut(x - 115, y - 120, kAngles[k].Current());
     if (k == 0) dc->TextOut(x + 50, y - 120, Format("Scale:%4.1f", scale));
     const double d1 = compare[kEntries[k][0]] - standard[kEntries[k][0]];
     const double d2 = compare[kEntries[k][1]] - standard[kEntries[k][1]];
@@ -581,13 +571,11 @@ void HRWDialog04::PaintSparkleView() {
   PaintLabTable(*dc, CompareStandard(core::WorkTable[core::CurrentWork].TargetSpectra, CompareSpectra()), "45°   ");
   if (!TouchCode()) return;  // the sparkle table, like the L*a*b* table, has no other language
   dc->SetTextColor(gfx::RGB(250, 250, 250));
-  dc->TextOut(600, 380, jp ? "               基準  比較   差" : "               STD.  CMP.  DLT.");
+  dc->TextOut(600, 380, kSparkleHeader.Current());
   const int rows[4][2] = {{400, 1}, {420, 2}, {460, 4}, {480, 5}};
   for (const auto& r : rows) {
-    const char* lead = r[1] == 1   ? (jp ? "ハイライト Sa" : "HILITE     Sa")
-                       : r[1] == 4 ? (jp                                                   ? "45°       Sa"
-                                      : core::CurrentLanguage == core::kLanguageVietnamese ? "45°    Sa"
-                                                                                           : "45 deg.    Sa")
+    const char* lead = r[1] == 1   ? kHiliteSa.Current().data()
+                       : r[1] == 4 ? kFortyFiveSa.Current().data()
                                    : "           Si";
     dc->TextOut(600, r[0],
                 Format("%s %5.1f %5.1f %5.1f", lead, static_cast<double>(standard[r[1]]),

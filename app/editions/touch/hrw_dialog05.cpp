@@ -24,6 +24,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/touch_state.h"
 #include "database/search/touch_search.h"
@@ -134,7 +135,15 @@ const ui::DialogTemplate kTemplate{
     kScreen5DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "メイリオ", 10, ui::WS_CHILD | ui::DS_CONTROL,
     kControls,        true};
 
-gfx::Font LabelFont() { return TouchFont("Meiryo UI", 18, 6, 700); }
+// The fonts and widths by language: the Japanese faces draw narrower and lighter.
+constexpr core::LocalChoice<TouchFontSize> kButtonFont{
+    {20, 10, 700}, TouchFontSize{20, 12, 400}, TouchFontSize{20, 8, 500}};
+constexpr core::LocalChoice<int> kDetailFontWidth{0, 7};
+constexpr core::LocalChoice<int> kSmallWeight{700, 400};
+// The paint line is named in Japanese or, for every other language, in English.
+constexpr core::LocalChoice<int> kPaintLineNameLanguage{core::kLanguageEnglish, core::kLanguageJapanese};
+// In Japanese the COLOR NAME is the shown record's Japanese colour name.
+constexpr core::LocalChoice<bool> kJapaneseColourName{false, true};
 
 void Tell(std::string_view text, unsigned icon = platform::prompt::MB_ICONERROR) {
   if (!text.empty()) TouchMessage(text, platform::prompt::MB_OK | icon);
@@ -229,8 +238,7 @@ RecordLines BuildRecordLines(int coat_type, const core::GroupedFormula& grouped,
   const bool slot_form = core::IsWorkSlotCoatType(coat_type);
   // The text-import types keep slots the panel has no layout for: nothing is listed.
   if (!core::IsGroupedCoatType(coat_type) && !slot_form) return out;
-  const bool known = language == core::kLanguageEnglish || language == core::kLanguageJapanese ||
-                     language == core::kLanguageVietnamese;
+  const bool known = core::IsTouchLanguage(language);
   const bool two_coat = CoatItemOf(coat_type) == kTwoCoatItem;
   const bool three_coat = core::IsLayeredGrouped(coat_type) && CoatItemOf(coat_type) == kThreeCoatItem;
   int p = 0, k = 0;
@@ -429,9 +437,8 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
     ExchangeJobFields(1);
     // CAR MODEL and COMMENT live in the record's display texts; the next showing reads them back.
     const int c = core::CurrentOutput;
-    const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
-    core::HitDisplayRows[c][japanese ? 8 : 9] = Entry(kCarModel);
-    core::HitDisplayRows[c][japanese ? 13 : 14] = Entry(kComment);
+    core::HitDisplayRows[c][kHitModelRow.Current()] = Entry(kCarModel);
+    core::HitDisplayRows[c][kHitCommentRow.Current()] = Entry(kComment);
     return;
   }
   {
@@ -462,10 +469,8 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
       SaveWorkWhole();
     }
   }
-  SetDlgItemText(kCarModel,
-                 core::HitDisplayRows[core::CurrentOutput][core::CurrentLanguage == core::kLanguageJapanese ? 8 : 9]);
-  SetDlgItemText(kComment,
-                 core::HitDisplayRows[core::CurrentOutput][core::CurrentLanguage == core::kLanguageJapanese ? 13 : 14]);
+  SetDlgItemText(kCarModel, core::HitDisplayRows[core::CurrentOutput][kHitModelRow.Current()]);
+  SetDlgItemText(kComment, core::HitDisplayRows[core::CurrentOutput][kHitCommentRow.Current()]);
   ExchangeJobFields(0);
   menu_state_ = JobTargetSource(w) == 0 && JobOpenMode(work) == 0 ? 1 : 0;
   if ((JobOpenMode(work) == 1 || JobOpenMode(work) == 2) && JobTargetSource(w) == 2)
@@ -490,7 +495,7 @@ void HRWDialog05::ExchangeJobFields(int to_work) {
   const std::string name = core::TrimText(FromField(w.Name));
   const bool name_is_code = !name.empty() && core::WorkNameInTitle == 1;
   // In Japanese the COLOR NAME is the shown record's Japanese colour name.
-  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
+  const bool japanese = kJapaneseColourName.Current();
   std::string& japanese_name = core::HitDisplayRows[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)][6];
   if (to_work == 1) {
     std::memset(JobColorName(w), 0, sizeof JobColorName(w));
@@ -771,15 +776,10 @@ void HRWDialog05::PaintScreen() {
   DrawScreen(*dc);
   if (ScreenImage().IsNull()) dc->FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, gfx::RGB(64, 60, 60));
   const int language = core::CurrentLanguage;
-  const bool known = language == core::kLanguageEnglish || language == core::kLanguageJapanese ||
-                     language == core::kLanguageVietnamese;
-  const bool japanese = language == core::kLanguageJapanese;
+  const bool known = core::IsTouchLanguage(language);
   dc->SetBkMode(gfx::TRANSPARENT);
   // An unknown language draws the English captions in the context's own font.
-  if (known)
-    dc->SelectFont(japanese                                ? TouchFont("MS Gothic", 20, 12, 400)
-                   : language == core::kLanguageVietnamese ? TouchFont("MS Gothic", 20, 8, 500)
-                                                           : TouchFont("MS Gothic", 20, 10, 700));
+  if (known) dc->SelectFont(TouchFont("MS Gothic", kButtonFont.For(language)));
   const int work = core::CurrentWork;
   static constexpr Text3 kButtons[5] = {{"REGIST", "登録", "DANG KY"},
                                         {"SEARCH", "検索", "TIM KIEM"},
@@ -796,7 +796,7 @@ void HRWDialog05::PaintScreen() {
     dc->DrawText(kButtons[b].For(language), box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   }
   dc->SetBkMode(gfx::TRANSPARENT);
-  if (known) dc->SelectFont(japanese ? TouchFont("Meiryo UI", 18, 0, 500) : LabelFont());
+  if (known) dc->SelectFont(TouchFont("Meiryo UI", kTouchLabelFont.For(language)));
   dc->SetTextColor(gfx::RGB(50, 50, 50));
   if (known) {
     const std::string person = FromField(std::span<const char>(core::WorkPersonInCharge(work), 16));
@@ -808,8 +808,7 @@ void HRWDialog05::PaintScreen() {
   // product names are the same in the Vietnamese installation.
   if (core::PaintType >= 0 && core::PaintType <= 8)
     dc->TextOut(120, 110,
-                PaintLineDisplayName(core::PaintType, core::PaintTypeVariant,
-                                     japanese ? core::kLanguageJapanese : core::kLanguageEnglish));
+                PaintLineDisplayName(core::PaintType, core::PaintTypeVariant, kPaintLineNameLanguage.For(language)));
   if (known) {
     // The captions stand beside their entry fields.
     static constexpr Text3 kLabels[8] = {{"CAR MAKER", "カーメーカー", "HANG XE HOI"},
@@ -836,7 +835,7 @@ void HRWDialog05::PaintScreen() {
 QuadrantLabelStyle RecordDetailLabelStyle(int language) {
   return {.mode = gfx::OPAQUE,
           .text = gfx::RGB(220, 220, 220),
-          .font_width = language == core::kLanguageJapanese ? 7 : 0,
+          .font_width = kDetailFontWidth.For(language),
           .font_weight = 500};
 }
 
@@ -874,7 +873,6 @@ void HRWDialog05::PaintRecordDetail() {
     dc->FillSolidRect(gfx::Rect{323, 233, 721, 598}, gfx::RGB(40, 38, 38));
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   const int language = core::CurrentLanguage;
-  const bool japanese = language == core::kLanguageJapanese;
   // The record: the work's current step, else the current candidate.
   const int step = core::CurrentHistoryStep;
   const bool from_step = step >= 0 && step < core::kHistorySteps;
@@ -932,7 +930,7 @@ void HRWDialog05::PaintRecordDetail() {
                                      pair, triples, 0, textures, core::AppearanceRenderMode, 0);
   }
   // The value column.
-  dc->SelectFont(TouchFont("MS Gothic", 14, japanese ? 7 : 0, 500));
+  dc->SelectFont(TouchFont("MS Gothic", 14, kDetailFontWidth.For(language), 500));
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(55, 52, 52));
   dc->SetTextColor(gfx::RGB(220, 220, 220));
@@ -1003,9 +1001,8 @@ void HRWDialog05::PaintResultRows() {
     dc->FillSolidRect(gfx::Rect{1200, 77, 1217, 585}, gfx::RGB(90, 90, 95));
   }
   const int language = core::CurrentLanguage;
-  const bool japanese = language == core::kLanguageJapanese;
-  const gfx::Font small = TouchFont("MS Gothic", 14, 6, japanese ? 400 : 700);
-  const gfx::Font big = japanese ? TouchFont("Meiryo UI", 18, 0, 500) : TouchFont("Meiryo UI", 18, 6, 700);
+  const gfx::Font small = TouchFont("MS Gothic", 14, 6, kSmallWeight.For(language));
+  const gfx::Font big = TouchFont("Meiryo UI", kTouchLabelFont.For(language));
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   const bool texture_target = TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture;
   static constexpr Text3 kLabels[7] = {{"CAR MAKER", "メーカー", "HANG XE HOI"},
@@ -1061,7 +1058,7 @@ void HRWDialog05::PaintResultRows() {
         gfx::Rect colon{970, top, 980, top + 15};
         dc->DrawText(":", colon, gfx::DT_LEFT | gfx::DT_SINGLELINE);
         gfx::Rect comment{980, top, 1200, top + 29};
-        dc->DrawText(core::HitDisplayRows[h][japanese ? 13 : 14], comment, gfx::DT_LEFT | gfx::DT_WORDBREAK);
+        dc->DrawText(core::HitDisplayRows[h][kHitCommentRow.For(language)], comment, gfx::DT_LEFT | gfx::DT_WORDBREAK);
       }
     }
   }

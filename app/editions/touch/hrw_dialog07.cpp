@@ -10,6 +10,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/touch_state.h"
 #include "engine/recipe/batch_amounts.h"
 #include "gui/graphs/touch_dev_price_list.h"
@@ -112,9 +113,13 @@ constexpr Text3 kNonexistence{"Nonexistence", "なし", "Khong ton tai"};
 const gfx::Color kCaptionGrey = gfx::RGB(55, 55, 55);
 const gfx::Color kLight = gfx::RGB(220, 220, 220);
 
-bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
+// Prices in yen have no decimals.
+constexpr core::LocalText kPriceFormat{"%6.1f", "%6.0f"};
+constexpr core::LocalText kNoPrice{"0.0", "0"};
+// The argument the price-list program takes for its language.
+constexpr core::LocalChoice<int> kPriceListLanguage{1, 0, 2};
 
-std::string PriceText(float price) { return Format(Japanese() ? "%6.0f" : "%6.1f", static_cast<double>(price)); }
+std::string PriceText(float price) { return Format(kPriceFormat.Current().data(), static_cast<double>(price)); }
 
 }  // namespace
 
@@ -279,7 +284,8 @@ void HRWDialog07::ShowAddress() {
 void HRWDialog07::ShowPrice() {
   const core::PriceListEntry* e =
       core::PriceEntryAt(prices_, selected_ / core::kPriceRows, selected_ % core::kPriceRows);
-  SetDlgItemText(screen7::kPrice, e ? PriceText(core::ColorantCost[e->category][e->index]) : Japanese() ? "0" : "0.0");
+  SetDlgItemText(screen7::kPrice,
+                 e ? PriceText(core::ColorantCost[e->category][e->index]) : std::string(kNoPrice.Current()));
 }
 
 void HRWDialog07::FillChoiceLists() {
@@ -396,8 +402,7 @@ void HRWDialog07::CommitDefaultQuantity(bool top) {
   if (!typed) return;
   bool raised = false;
   const float value = core::DefaultQuantityOf(*typed, raised);
-  if (raised && (core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||
-                 core::CurrentLanguage == core::kLanguageVietnamese))
+  if (raised && core::IsTouchLanguage(core::CurrentLanguage))
     TouchMessage(Text3{"Cannot < 50", "50以上に設定してください", "Hay set(dinh chi so) tren 50"}.Current(),
                  prompt::MB_OK | prompt::MB_ICONINFORMATION);
   working = value;
@@ -412,7 +417,7 @@ void HRWDialog07::OnKillFocusPrice() {
   // A text that is no price (no number, a negative one, one past the float) is refused, and the
   // price stays.
   const std::optional<double> typed = ui::TakeTypedNumber(
-      GetDlgItem(screen7::kPrice), PriceText(old), ui::kCostRange.InFloat().Shown(Japanese() ? "%6.0f" : "%6.1f"));
+      GetDlgItem(screen7::kPrice), PriceText(old), ui::kCostRange.InFloat().Shown(kPriceFormat.Current().data()));
   if (!typed) return;
   const float price = core::PriceOf(*typed);
   if (e != nullptr) core::ColorantCost[e->category][e->index] = price;
@@ -619,9 +624,7 @@ void HRWDialog07::OnSelColorimeter() {
   const int previous = w_.instrument_row;
   w_.instrument_row = combo.GetCurSel();
   if (core::TouchGeneration == 1 && w_.instrument_row == 1) {
-    const bool asked = core::CurrentLanguage == core::kLanguageEnglish ||
-                       core::CurrentLanguage == core::kLanguageJapanese ||
-                       core::CurrentLanguage == core::kLanguageVietnamese;
+    const bool asked = core::IsTouchLanguage(core::CurrentLanguage);
     if (asked &&
         TouchMessage(Text3{"When changing to Micro Tri Color, granularity information is not be applied. Is it OK?",
                            "Micro Tri Colorに変更すると、粒子感情報が反映されなくなりますが、変更しますか？",
@@ -755,9 +758,7 @@ void HRWDialog07::StartWorkerRegistration() {
                  prompt::MB_OK | prompt::MB_ICONINFORMATION);
     return;
   }
-  const int language = core::CurrentLanguage == core::kLanguageJapanese     ? 0
-                       : core::CurrentLanguage == core::kLanguageVietnamese ? 2
-                                                                            : 1;
+  const int language = kPriceListLanguage.Current();
   platform::process::Process::Start(platform::fs::HostPath(program),
                                     {std::string(PaintLineBareName(core::PaintType)), std::to_string(language)});
 }

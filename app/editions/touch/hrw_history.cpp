@@ -20,6 +20,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "database/store/search_types.h"
@@ -202,12 +203,13 @@ void HRWHistory::PaintHeader() {
   // A missing picture draws nothing, here and wherever the screen restores from it.
   if (!background_.IsNull())
     dc->BitBlt(0, 0, background_.Width(), background_.Height(), background_, 0, 0, gfx::SRCCOPY);
-  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
+  // The Japanese faces draw bold enough at lighter weights.
+  static constexpr core::LocalChoice<int> kReturnWeight{700, 400}, kTitleWeight{700, 500};
   dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(TouchFont("MS Gothic", 28, 12, japanese ? 400 : 700));
+  dc->SelectFont(TouchFont("MS Gothic", 28, 12, kReturnWeight.Current()));
   dc->SetTextColor(gfx::RGB(220, 220, 220));
   dc->TextOut(127, 707, Only3({"RETURN", " 戻る ", "LUI LAI"}));
-  dc->SelectFont(TouchFont("Meiryo UI", 18, 6, japanese ? 500 : 700));
+  dc->SelectFont(TouchFont("Meiryo UI", 18, 6, kTitleWeight.Current()));
   dc->SetTextColor(gfx::RGB(50, 50, 50));
   dc->TextOut(180, 125, Only3({"HISTORY", "調色履歴", "LICH SU"}));
   static constexpr Text3 kLabels[4] = {{"CAR MAKER", "カーメーカー", "HANG XE HOI"},
@@ -462,10 +464,7 @@ HistoryPanelValues HistoryColourPanelValues(const core::AngleSpectra& target,
 }
 
 void HRWHistory::PaintColourDifferencePanel(gfx::Canvas& dc) const {
-  const int language = TouchLanguage(core::CurrentLanguage);
-  const bool known = core::CurrentLanguage == core::kLanguageEnglish ||
-                     core::CurrentLanguage == core::kLanguageJapanese ||
-                     core::CurrentLanguage == core::kLanguageVietnamese;
+  const bool known = core::IsTouchLanguage(core::CurrentLanguage);
   std::array<const core::AngleSpectra*, 3> columns{};
   for (int c = 0; c < 3; ++c) columns[c] = StepSpectra(first_shown_ + c);
   const HistoryPanelValues v = HistoryColourPanelValues(core::WorkTable[core::CurrentWork].TargetSpectra, columns);
@@ -474,15 +473,14 @@ void HRWHistory::PaintColourDifferencePanel(gfx::Canvas& dc) const {
   dc.SetBkColor(kPanelGrey);
   dc.SetTextColor(gfx::RGB(220, 220, 220));
   dc.SelectBrush(gfx::Brush{gfx::BS_SOLID, gfx::RGB(255, 255, 255)});
-  static constexpr const char* kNames[3][3] = {
+  static constexpr Text3 kNames[3] = {
       {"HILITE", "ﾊｲﾗｲﾄ", "HILITE"}, {"45 Deg.", "45°", "45°"}, {"SHADE", "ｼｪｰﾄﾞ", "SHADE"}};
-  const int li = language == core::kLanguageJapanese ? 1 : language == core::kLanguageVietnamese ? 2 : 0;
   for (int c = 0; c < 3; ++c) {
     const int o = static_cast<int>(c * 216.0);
     RestorePanel(dc, background_, o);
     for (int r = 0; r < 3; ++r) {
       const int x = kPanelX + o, y = kPanelRows[r];
-      if (known) dc.TextOut(x - 45, y - 69, kNames[r][li]);
+      if (known) dc.TextOut(x - 45, y - 69, kNames[r].Current());
       if (!v.present[c]) continue;
       const auto& d = v.delta[c][r];
       dc.TextOut(x - 45, y + 51, Format("ΔE*=%5.2f", v.delta_e[c][r]));
@@ -494,10 +492,8 @@ void HRWHistory::PaintColourDifferencePanel(gfx::Canvas& dc) const {
 }
 
 void HRWHistory::PaintSparklePanel(gfx::Canvas& dc) const {
-  const int language = TouchLanguage(core::CurrentLanguage);
-  const bool known = core::CurrentLanguage == core::kLanguageEnglish ||
-                     core::CurrentLanguage == core::kLanguageJapanese ||
-                     core::CurrentLanguage == core::kLanguageVietnamese;
+  const bool known = core::IsTouchLanguage(core::CurrentLanguage);
+  static constexpr Text3 kAngles[2] = {{"HILITE", "ﾊｲﾗｲﾄ"}, {"45 Deg.", "45°"}};
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   // The differences of entries 0..5, step minus target; columns without data keep 0.
   double d[3][6] = {};
@@ -537,10 +533,7 @@ void HRWHistory::PaintSparklePanel(gfx::Canvas& dc) const {
     dc.TextOut(x - 45, 288, Format("    Scale:%4.1f", scale));
     for (int r = 0; r < 2; ++r) {
       const int y = kPanelRows[r];
-      if (known)
-        dc.TextOut(x - 45, y - 69,
-                   r == 0 ? (language == core::kLanguageJapanese ? "ﾊｲﾗｲﾄ" : "HILITE")
-                          : (language == core::kLanguageJapanese ? "45°" : "45 Deg."));
+      if (known) dc.TextOut(x - 45, y - 69, kAngles[r].Current());
       if (!present[c]) continue;
       const int cx = x + 9, cy = y - 5;
       const int px = cx + static_cast<int>(d[c][kArea[r]] * 42 / scale);
@@ -553,7 +546,7 @@ void HRWHistory::PaintSparklePanel(gfx::Canvas& dc) const {
     }
     dc.SelectFont(TouchFont("MS Gothic", 14, 0, 400));
     if (known) {
-      dc.TextOut(x - 40, 598, language == core::kLanguageJapanese ? "ﾊｲﾗｲﾄ" : "HILITE");
+      dc.TextOut(x - 40, 598, kAngles[0].Current());
       dc.TextOut(x - 40, 658, "45°");
     }
     dc.TextOut(x - 40, 618, Format(" ⊿Sa:%5.1f", d[c][kArea[0]]));
@@ -682,8 +675,7 @@ void HRWHistory::PaintLayeredFormulationTable() {
   const int language = core::CurrentLanguage;
   // The texts exist in the edition's three languages only; the swatches and the appearance
   // pairs are drawn under any language.
-  const bool speaks = language == core::kLanguageEnglish || language == core::kLanguageJapanese ||
-                      language == core::kLanguageVietnamese;
+  const bool speaks = core::IsTouchLanguage(language);
   auto dc = Canvas();
   auto text = [&](int x, int y, std::string_view s) {
     if (speaks) dc->TextOut(x, y, s);

@@ -24,6 +24,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/vendor_readings.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/appearance_pair_painter.h"
@@ -96,10 +97,7 @@ const ui::DialogTemplate kTemplate{
     kControls,
     true};
 
-bool TouchCode() {
-  return core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||
-         core::CurrentLanguage == core::kLanguageVietnamese;
-}
+bool TouchCode() { return core::IsTouchLanguage(core::CurrentLanguage); }
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
@@ -456,10 +454,13 @@ void HRWMeasure::PaintMeasureScreen() {
   auto dc = Canvas();
   if (!ScreenImage().IsNull())
     dc->BitBlt(0, 0, ScreenImage().Width(), ScreenImage().Height(), ScreenImage(), 0, 0, gfx::SRCCOPY);
-  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
+  // The Japanese faces draw narrower and lighter; the captions sit where their texts fit.
+  static constexpr core::LocalChoice<TouchFontSize> kCaptionFont{{20, 9, 700}, TouchFontSize{20, 11, 400}};
+  static constexpr core::LocalChoice<TouchFontSize> kTitleFont{{48, 16, 700}, TouchFontSize{48, 20, 500}};
+  static constexpr core::LocalChoice<int> kTitleX{730, 710};
   if (TouchCode()) {
     dc->SetBkMode(gfx::TRANSPARENT);
-    dc->SelectFont(TouchFont("MS Gothic", 20, jp ? 11 : 9, jp ? 400 : 700));
+    dc->SelectFont(TouchFont("MS Gothic", kCaptionFont.Current()));
     struct Caption {
       int x, y;
       Text3 text;
@@ -476,9 +477,9 @@ void HRWMeasure::PaintMeasureScreen() {
       dc->SetTextColor(gfx::RGB(250, 250, 250));
       dc->TextOut(c.x, c.y, c.text.Current());
     }
-    dc->SelectFont(TouchFont("MS Gothic", 48, jp ? 20 : 16, jp ? 500 : 700));
+    dc->SelectFont(TouchFont("MS Gothic", kTitleFont.Current()));
     dc->SetTextColor(gfx::RGB(230, 180, 30));
-    dc->TextOut(jp ? 710 : 730, 58, Text3{"MEASURE DATA READING", " 測定データ読み込み ", "DOC DU LIEU"}.Current());
+    dc->TextOut(kTitleX.Current(), 58, Text3{"MEASURE DATA READING", " 測定データ読み込み ", "DOC DU LIEU"}.Current());
     dc->SelectFont(TouchFont("MS Gothic", 14, 0, 400));
     dc->SetTextColor(gfx::RGB(52, 50, 50));
     dc->TextOut(320, 74,
@@ -505,11 +506,11 @@ void HRWMeasure::PaintReadingList() {
   dc->SelectFont(TouchFont("MS Gothic", 14, 0, 400));
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SetTextColor(gfx::RGB(220, 220, 220));
-  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
+  static constexpr core::LocalChoice<int> kNumberX{335, 333}, kDateX{435, 440}, kNoteX{625, 620};
   if (TouchCode()) {
-    dc->TextOut(jp ? 333 : 335, 130, Text3{"NUMBER", "測定No", "CON SO"}.Current());
-    dc->TextOut(jp ? 440 : 435, 130, Text3{"DATE/TIME", "  日時   ", "NGAY GIO"}.Current());
-    dc->TextOut(jp ? 620 : 625, 130, Text3{" NOTE ", " メモ ", "  GC  "}.Current());
+    dc->TextOut(kNumberX.Current(), 130, Text3{"NUMBER", "測定No", "CON SO"}.Current());
+    dc->TextOut(kDateX.Current(), 130, Text3{"DATE/TIME", "  日時   ", "NGAY GIO"}.Current());
+    dc->TextOut(kNoteX.Current(), 130, Text3{" NOTE ", " メモ ", "  GC  "}.Current());
   }
   core::ColourTriple triples[10] = {};
   for (int i = 0; i < 20; ++i) {
@@ -536,7 +537,6 @@ void HRWMeasure::PaintReadingList() {
 
 void HRWMeasure::PaintValuePanel() {
   auto dc = Canvas();
-  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   dc->SelectFont(TouchFont("MS Gothic", 18, 6, 700));
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(118, 117, 118));
@@ -580,18 +580,18 @@ void HRWMeasure::PaintValuePanel() {
   dc->SetBkColor(gfx::RGB(71, 68, 67));
   dc->TextOut(50, 420, std::string(20, ' '));
   struct State {
-    int x;  // English and Vietnamese; Japanese at 110
+    core::LocalChoice<int> x;  // Japanese at 110
     Text3 text;
   };
-  static const State kStates[4] = {{60, {"BEFORE MEASURE", "塗色計測前", "TRUOC KHI DO"}},
-                                   {60, {"MEASURING...", "塗色計測中...", "DANG DO LUONG"}},
-                                   {50, {"MEASURE FINISHED", "塗色計測完了", "DO XONG"}},
-                                   {50, {"MEASURE NOT FINISHED", "[計測未完了]", "CHUA XONG"}}};
+  static const State kStates[4] = {{{60, 110}, {"BEFORE MEASURE", "塗色計測前", "TRUOC KHI DO"}},
+                                   {{60, 110}, {"MEASURING...", "塗色計測中...", "DANG DO LUONG"}},
+                                   {{50, 110}, {"MEASURE FINISHED", "塗色計測完了", "DO XONG"}},
+                                   {{50, 110}, {"MEASURE NOT FINISHED", "[計測未完了]", "CHUA XONG"}}};
   if (TouchCode() && read_state_ >= 0 && read_state_ <= 3) {
     dc->SetBkMode(gfx::TRANSPARENT);
     dc->SetTextColor(gfx::RGB(230, 180, 30));
     const State& state = kStates[read_state_];
-    dc->TextOut(jp ? 110 : state.x, 420, state.text.Current());
+    dc->TextOut(state.x.Current(), 420, state.text.Current());
   }
 }
 

@@ -15,6 +15,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
@@ -23,6 +24,7 @@
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/formula_text_painter.h"
+#include "gui/graphs/touch_dev_gauge.h"
 #include "gui/panels/touch_job_painters.h"
 #include "platform/text/text.h"
 
@@ -86,12 +88,20 @@ const ui::DialogTemplate kTemplate{kWeighingDialogId,
                                    kControls,
                                    true};
 
-bool Japanese() { return TouchLanguage(core::CurrentLanguage) == 5; }
 // The touch languages; other codes draw no language text.
-bool TouchCode() {
-  return core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||
-         core::CurrentLanguage == core::kLanguageVietnamese;
-}
+bool TouchCode() { return core::IsTouchLanguage(core::CurrentLanguage); }
+
+// The Japanese captions are set in a narrower, lighter face.
+constexpr core::LocalChoice<TouchFontSize> kCaptionFont{{20, 9, 700}, TouchFontSize{20, 12, 400}};
+constexpr core::LocalChoice<TouchFontSize> kTitleFont{{48, 16, 700}, TouchFontSize{48, 20, 500}};
+constexpr core::LocalChoice<int> kHintWeight{700, 400};
+constexpr core::LocalChoice<int> kHintY{68, 74};
+// The gauge's texts and the status lines' blanks are those of the shared gauge.
+using gui::graphs::kGaugeActual, gui::graphs::kGaugeNoDelta, gui::graphs::kGaugeNoTarget, gui::graphs::kGaugeOver,
+    gui::graphs::kGaugeTarget, gui::graphs::kGaugeUnder, gui::graphs::kStatusBlank;
+// Two lines of blanks under Japanese, one else.
+constexpr core::LocalChoice<int> kStatusBlankLines{1, 2};
+constexpr core::LocalText kTooMuchSecond{"", "計量オーバーです。"};
 gfx::Font Gothic(int height, int width = 0, int weight = 400) { return TouchFont("MS Gothic", height, width, weight); }
 bool SimulationOff() { return core::SettingsBlock.IndicatorSetting == 1; }
 
@@ -312,60 +322,55 @@ void HRWWeighing::PaintButtons() {
     dc->BitBlt(0, 0, ScreenImage().Width(), ScreenImage().Height(), ScreenImage(), 0, 0, gfx::SRCCOPY);
   if (SimulationOff()) dc->FillSolidRect(gfx::Rect{800, 120, 1256, 541}, kBack);
   if (!TouchCode()) return;
-  const bool jp = Japanese();
   const int mode = core::TouchWeighingJob.mode;
   const instruments::WeighingScreenState& s = session_.state();
   dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(jp ? Gothic(20, 12, 400) : Gothic(20, 9, 700));
+  dc->SelectFont(TouchFont("MS Gothic", kCaptionFont.Current()));
   struct Caption {
     bool shown;
     bool lit;
     Text3 text;
-    int x, y, jx;
+    core::LocalChoice<int> x;
+    int y;
   };
   const Caption captions[] = {
-      {true, false, {"  TERMINATE  ", "  計量中断   ", "  BI HUY BO  "}, 1110, 68, 1100},
+      {true, false, {"  TERMINATE  ", "  計量中断   ", "  BI HUY BO  "}, {1110, 1100}, 68},
       {mode == 1 || mode == 11,
        s.function == instruments::kFunctionWeighing,
        {"     WEIGHING     ", "   計量開始     ", "     CAN     "},
-       810,
-       589,
-       825},
+       {810, 825},
+       589},
       {mode == 2,
        s.function == instruments::kFunctionLeftOver,
        {"WEIGHING OF LEFT OVER", "    残塗料計量    ", "CAN PHAN CON LAI"},
-       1035,
-       589,
-       1030},
+       {1035, 1030},
+       589},
       {mode == 3,
        s.function == instruments::kFunctionFinal,
        {"   FINAL WEIGHING   ", "   最終計量開始     ", "   TRONG LUONG CUOI   "},
-       810,
-       643,
-       800},
+       {810, 800},
+       643},
       {true,
        s.zeroResetActive == 1,
        {"     ZERO RESET     ", "   ゼロリセット     ", "     SET VE 0      "},
-       1035,
-       643,
-       1030},
+       {1035, 1030},
+       643},
       {mode != 2,
        s.function == instruments::kFunctionCorrection,
        {"     CORRECTION     ", "     補正計量     ", "     DUNG TRONG LUONG     "},
-       810,
-       699,
-       800},
-      {true, false, {"      COMPLETE      ", "     計量完了      ", "      CAN XONG      "}, 1040, 699, 1030},
+       {810, 800},
+       699},
+      {true, false, {"      COMPLETE      ", "     計量完了      ", "      CAN XONG      "}, {1040, 1030}, 699},
   };
   for (const Caption& c : captions) {
     if (!c.shown) continue;
     dc->SetTextColor(c.lit ? kHighlight : kText);
-    dc->TextOut(jp ? c.jx : c.x, c.y, c.text.Current());
+    dc->TextOut(c.x.Current(), c.y, c.text.Current());
   }
-  dc->SelectFont(jp ? Gothic(48, 20, 500) : Gothic(48, 16, 700));
+  dc->SelectFont(TouchFont("MS Gothic", kTitleFont.Current()));
   dc->SetTextColor(kHighlight);
   dc->TextOut(806, 58, Text3{"WEIGH", "計量", "CAN"}.Current());
-  dc->SelectFont(Gothic(12, 0, jp ? 400 : 700));
+  dc->SelectFont(Gothic(12, 0, kHintWeight.Current()));
   dc->SetTextColor(gfx::RGB(52, 50, 50));
   const Text3 hint = mode == 2   ? Text3{"In the case of weighing, please click WEIGHING OF LEFT OVER.",
                                        "調色開始する場合は「残塗料計量」をクリックして下さい。",
@@ -376,7 +381,7 @@ void HRWWeighing::PaintButtons() {
                                  : Text3{"In the case of weighing, please click WEIGHING.",
                                          "調色開始する場合は「計量開始」をクリックして下さい。",
                                          "Truong hop bat dau phoi mau, hay click vao CAN."};
-  if (mode == 1 || mode == 11 || mode == 2 || mode == 3) dc->TextOut(315, jp ? 74 : 68, hint.Current());
+  if (mode == 1 || mode == 11 || mode == 2 || mode == 3) dc->TextOut(315, kHintY.Current(), hint.Current());
 }
 
 void HRWWeighing::PaintGauge() {
@@ -437,26 +442,22 @@ void HRWWeighing::PaintGauge() {
   dc->SelectFont(Gothic(24));
   dc->SetBkColor(kBack);
   dc->SetTextColor(kText);
-  const bool jp = Japanese();
-  const bool vn = TouchLanguage(core::CurrentLanguage) == 12;
   if (TouchCode()) {
     if (s.step >= 1)
-      dc->TextOut(580, 570, Format(jp ? " 目標  %6.1fg" : vn ? "MUC TIEU %6.1fg" : "TARGET %6.1fg", s.gaugeTarget));
+      dc->TextOut(580, 570, Format(kGaugeTarget.Current().data(), s.gaugeTarget));
     else
-      dc->TextOut(580, 570, jp ? " 目標  ------g" : vn ? "MUC TIEU ------g" : "TARGET ------g");
+      dc->TextOut(580, 570, kGaugeNoTarget.Current());
   }
   dc->SetTextColor(ActualTextColour(s, w));
   session_.GaugeShown(w);
   if (TouchCode()) {
-    dc->TextOut(580, 610, Format(jp ? " 計量  %6.1fg" : vn ? "CAN  %6.1fg" : "ACTUAL %6.1fg", w));
+    dc->TextOut(580, 610, Format(kGaugeActual.Current().data(), w));
     if (s.gaugeMode == 2) {
       if (s.step >= 1) {
         const double d = w - s.gaugeTarget;
-        dc->TextOut(
-            580, 650,
-            Format(d > 0 ? (jp ? " 差分  +%5.1fg" : "DELTA  +%5.1fg") : (jp ? " 差分  %6.1fg" : "DELTA  %6.1fg"), d));
+        dc->TextOut(580, 650, Format((d > 0 ? kGaugeOver : kGaugeUnder).Current().data(), d));
       } else {
-        dc->TextOut(580, 650, jp ? " 差分  ------g" : "DELTA  ------g");
+        dc->TextOut(580, 650, kGaugeNoDelta.Current());
       }
     }
   }
@@ -472,16 +473,8 @@ void HRWWeighing::PaintStatus() {
   dc->SetBkColor(kBack);
   dc->SetTextColor(kText);
   if (!TouchCode()) return;
-  const bool jp = Japanese();
-  if (jp) {
-    const std::string blank(42, ' ');
-    dc->TextOut(30, 610, blank);
-    dc->TextOut(30, 640, blank);
-  } else {
-    std::string blank;
-    for (int i = 0; i < 18; ++i) blank += "　";
-    dc->TextOut(30, 610, blank);
-  }
+  for (int line = 0; line < kStatusBlankLines.Current(); ++line)
+    dc->TextOut(30, 610 + 30 * line, kStatusBlank.Current());
   const char* name = s.itemName.c_str();
   std::string first, second;
   switch (s.status) {
@@ -499,10 +492,8 @@ void HRWWeighing::PaintStatus() {
       break;
     case 4:
       first = Format(std::string(Text3{"%s is too much!!", "[%s]は", "%s la qua nhieu !!"}.Current()).c_str(), name);
-      if (jp) {
-        second = "計量オーバーです。";
-        dc->SetTextColor(gfx::RGB(255, 0, 0));
-      }
+      second = kTooMuchSecond.Current();
+      if (!second.empty()) dc->SetTextColor(gfx::RGB(255, 0, 0));
       break;
     case 5:
       first = Text3{"Weighing Completed.", "計量は完了しました。", "Can xong."}.Current();

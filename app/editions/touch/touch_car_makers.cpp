@@ -6,6 +6,7 @@
 #include "core/data/global_objects.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 
 namespace app::touch {
 
@@ -16,17 +17,20 @@ const core::StringList& Codes() { return RegionMode() ? core::RegionLocalCodes :
 
 }  // namespace
 
+const core::StringList& CarMakerNames() {
+  static constexpr core::LocalChoice<const core::StringList*> kRegionNames{&core::RegionNamesEnglish,
+                                                                           &core::RegionNamesJapanese};
+  static constexpr core::LocalChoice<const core::StringList*> kMakerNames{&core::CarMakerNamesOther,
+                                                                          &core::CarMakerNamesJapanese};
+  if (!RegionMode()) return *kMakerNames.Current();
+  return core::IsTouchLanguage(core::CurrentLanguage) ? *kRegionNames.Current() : core::RegionNamesOther;
+}
+
 void FillCarMakerList(platform::ui::ComboBox combo) {
   if (!combo) return;
   combo.ResetContent();
   combo.InsertString(-1, "");
-  const int language = core::CurrentLanguage;
-  const core::StringList& names =
-      RegionMode()
-          ? (language == core::kLanguageJapanese                                           ? core::RegionNamesJapanese
-             : language == core::kLanguageEnglish || language == core::kLanguageVietnamese ? core::RegionNamesEnglish
-                                                                                           : core::RegionNamesOther)
-          : (language == core::kLanguageJapanese ? core::CarMakerNamesJapanese : core::CarMakerNamesOther);
+  const core::StringList& names = CarMakerNames();
   const core::StringList& codes = Codes();
   // A maker the list gives no name in this language shows its code: a blank entry would look
   // like the empty first one and could not be told apart or chosen.

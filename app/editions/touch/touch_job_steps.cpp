@@ -265,9 +265,7 @@ void TouchJobScreen::StepTrial(int x) {
     case engine::StepMoveCheck::kAskCandidateChange:
       // The question exists in the edition's three languages only; another one is refused, and
       // so is a No.
-      if (const int l = core::CurrentLanguage;
-          l != core::kLanguageEnglish && l != core::kLanguageJapanese && l != core::kLanguageVietnamese)
-        return refuse();
+      if (!core::IsTouchLanguage(core::CurrentLanguage)) return refuse();
       if (TouchMessage(Text3{"Are you sure (Do you agree change candidate No.) ?",
                              "検索候補が変更になります。よろしいですか？", "Thay doi CAND co duoc khong?"}
                            .Current(),
@@ -374,8 +372,7 @@ void TouchJobScreen::OnCalculationButton() {
   // The work screen words these two in the edition's three languages only.
   const bool work_screen = tables_.kind == engine::JobScreen::kWorkScreen;
   const int language = core::CurrentLanguage;
-  const bool worded = !work_screen || language == core::kLanguageEnglish || language == core::kLanguageJapanese ||
-                      language == core::kLanguageVietnamese;
+  const bool worded = !work_screen || core::IsTouchLanguage(language);
   switch (PrepareStepCalculation(calculation)) {
     case CalculationStart::kNotExecuted:
       if (worded)

@@ -4,6 +4,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/touch_state.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
@@ -14,22 +15,7 @@ namespace app::touch {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 
-int TouchLanguage(int code) {
-  return code == core::kLanguageJapanese || code == core::kLanguageVietnamese ? code : core::kLanguageEnglish;
-}
-
-std::string_view Text3::For(int code) const {
-  switch (TouchLanguage(code)) {
-    case core::kLanguageJapanese:
-      return japanese;
-    case core::kLanguageVietnamese:
-      return vietnamese;
-    default:
-      return english;
-  }
-}
-
-std::string_view Text3::Current() const { return For(core::CurrentLanguage); }
+int TouchLanguage(int code) { return core::IsTouchLanguage(code) ? code : core::kLanguageEnglish; }
 
 bool MovedOffPress(platform::ui::Point pressed, platform::ui::Point now) {
   // Half the width of the system's default drag rectangle (4 x 4 pixels around the press).
@@ -37,15 +23,12 @@ bool MovedOffPress(platform::ui::Point pressed, platform::ui::Point now) {
   return std::abs(now.x - pressed.x) > kDragSlop || std::abs(now.y - pressed.y) > kDragSlop;
 }
 
-std::string_view Text3::Spoken() const {
-  const int code = core::CurrentLanguage;
-  const bool spoken =
-      code == core::kLanguageEnglish || code == core::kLanguageJapanese || code == core::kLanguageVietnamese;
-  return spoken ? For(code) : std::string_view{};
-}
-
 gfx::Font TouchFont(std::string_view face, int height, int width, int weight) {
   return gfx::Font::Create(height, width, 0, 0, weight, false, false, false, gfx::SHIFTJIS_CHARSET, std::string(face));
+}
+
+gfx::Font TouchFont(std::string_view face, const TouchFontSize& size) {
+  return TouchFont(face, size.height, size.width, size.weight);
 }
 
 void TextOutWithin(gfx::Canvas& dc, std::string_view face, int height, int weight, int x, int y, std::string_view text,

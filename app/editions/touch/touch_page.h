@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/data/tables/local_text.h"
 #include "gui/common/picture_face.h"
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/image.h"
@@ -37,18 +38,24 @@ inline constexpr std::string_view kMessageTitle = "Tavrin";
 
 // The language the touch texts use for a LanguageCode: 5, 12, or 0 for every other code.
 int TouchLanguage(int code);
-// A text in the three languages.
-struct Text3 {
-  std::string_view english, japanese, vietnamese;
-  std::string_view For(int code) const;
-  std::string_view Current() const;  // for core::LanguageCode
-  // For core::LanguageCode, empty under a language the edition does not speak (the progress
-  // panel's texts).
-  std::string_view Spoken() const;
-};
+// A text of the edition's three languages (the system's text type, under its old name).
+using Text3 = core::LocalText;
 
 // A Shift-JIS font of the edition (its faces go through the font map).
 platform::gfx::Font TouchFont(std::string_view face, int height, int width, int weight);
+// A font's size, for the sizes chosen by language (core::LocalChoice rows).
+struct TouchFontSize {
+  int height, width, weight;
+};
+platform::gfx::Font TouchFont(std::string_view face, const TouchFontSize& size);
+// The screens' "Meiryo UI" label size: the Japanese face draws narrower and lighter.
+inline constexpr core::LocalChoice<TouchFontSize> kTouchLabelFont{{18, 6, 700}, TouchFontSize{18, 0, 500}};
+
+// The rows of a hit's display texts that hold its car model and its comments (base and top
+// layer): the Japanese ones under Japanese, the English ones else.
+inline constexpr core::LocalChoice<int> kHitModelRow{9, 8};
+inline constexpr core::LocalChoice<int> kHitCommentRow{14, 13};
+inline constexpr core::LocalChoice<int> kHitTopCommentRow{16, 15};
 // A caption in that font drawn at (x, y); one wider than `width` pixels (the mapped faces draw
 // Latin wider than the edition's own) is condensed to fit the room before its control.
 void TextOutWithin(platform::gfx::Canvas& dc, std::string_view face, int height, int weight, int x, int y,

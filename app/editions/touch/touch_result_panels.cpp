@@ -10,6 +10,7 @@
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "engine/recipe/touch_history.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
@@ -46,9 +47,19 @@ std::array<double, 3> ThreeDifferences(const ResultPanelData& d) {
 
 void Point(gfx::Canvas& dc, int x, int y, int half) { dc.Ellipse(x - half, y - half, x + half, y + half); }
 
-const char* Pick(int language, const char* english, const char* japanese, const char* vietnamese) {
-  return language == core::kLanguageJapanese ? japanese : language == core::kLanguageVietnamese ? vietnamese : english;
-}
+constexpr Text3 kSparkleLabel{"SPARKLE:", "ｷﾗｷﾗ感:", "SPARKLE:"};
+constexpr Text3 kGrainLabel{"GRAIN:", "粗さ感:", "GRAIN:"};
+constexpr Text3 kSparkleValue{"SPARKLE:%4.1f", "ｷﾗｷﾗ感:%4.1f", "SPARKLE:%4.1f"};
+constexpr Text3 kGrainValue{"GRAIN  :%4.1f", "粗さ感:%4.1f", "GRAIN  :%4.1f"};
+constexpr Text3 kAngleValues[3] = {{"HILITE:%5.1f", "ﾊｲﾗｲﾄ:%5.1f", "HILITE:%5.1f"},
+                                   {"45 Deg:%5.1f", "45° :%5.1f", "45 do:%5.1f"},
+                                   {"SHADE :%5.1f", "ｼｪｰﾄﾞ:%5.1f", "SHADE :%5.1f"}};
+constexpr Text3 kAngleNames[3] = {
+    {"HILITE:", "ﾊｲﾗｲﾄ:", "HILITE:"}, {"45 Deg:", "45°:", "45 do:"}, {"SHADE:", "ｼｪｰﾄﾞ:", "SHADE:"}};
+constexpr Text3 kSparkle15{"15°SPARKLE", "15°ｷﾗｷﾗ感"};
+constexpr Text3 kSparkle45{"45°SPARKLE", "45°ｷﾗｷﾗ感"};
+constexpr Text3 kFirstStep{"F", "初回", "F"};
+constexpr Text3 kCorrectionStep{"C%d", "修%d", "K%d"};
 
 }  // namespace
 
@@ -99,21 +110,15 @@ void PaintAppearancePicture(const platform::ui::Window& window, gfx::Canvas& dc,
   const double sparkle = d.sample_texture[core::kTextureSg15], grain = d.sample_texture[core::kTextureG];
   if (!instruments::DeliversSparkle(d.instrument_model)) {
     if (mode == 2) {
-      dc.TextOut(710, 90, Pick(lang, "SPARKLE:", "ｷﾗｷﾗ感:", "SPARKLE:"));
+      dc.TextOut(710, 90, kSparkleLabel.For(lang));
       dc.TextOut(710, 110, Format("     %4.1f", sparkle));
-      dc.TextOut(710, 135, Pick(lang, "GRAIN:", "粗さ感:", "GRAIN:"));
+      dc.TextOut(710, 135, kGrainLabel.For(lang));
       dc.TextOut(710, 155, Format("     %4.1f", grain));
     } else {
-      dc.TextOut(680, 90, Format(Pick(lang, "SPARKLE:%4.1f", "ｷﾗｷﾗ感:%4.1f", "SPARKLE:%4.1f"), sparkle));
-      dc.TextOut(680, 115, Format(Pick(lang, "GRAIN  :%4.1f", "粗さ感:%4.1f", "GRAIN  :%4.1f"), grain));
+      dc.TextOut(680, 90, Format(kSparkleValue.For(lang).data(), sparkle));
+      dc.TextOut(680, 115, Format(kGrainValue.For(lang).data(), grain));
     }
   }
-  static const char* const kValue[3][3] = {{"HILITE:%5.1f", "ﾊｲﾗｲﾄ:%5.1f", "HILITE:%5.1f"},
-                                           {"45 Deg:%5.1f", "45° :%5.1f", "45 do:%5.1f"},
-                                           {"SHADE :%5.1f", "ｼｪｰﾄﾞ:%5.1f", "SHADE :%5.1f"}};
-  static const char* const kName[3][3] = {
-      {"HILITE:", "ﾊｲﾗｲﾄ:", "HILITE:"}, {"45 Deg:", "45°:", "45 do:"}, {"SHADE:", "ｼｪｰﾄﾞ:", "SHADE:"}};
-  const int li = lang == core::kLanguageJapanese ? 1 : lang == core::kLanguageVietnamese ? 2 : 0;
   dc.SelectBrush(gfx::Brush{gfx::BS_SOLID, gfx::RGB(255, 255, 255)});
   for (int k = 0; k < 3; ++k) {
     if (mode == 0) {
@@ -123,7 +128,7 @@ void PaintAppearancePicture(const platform::ui::Window& window, gfx::Canvas& dc,
       dc.MoveTo(600, y);
       dc.LineTo(650, y + 10);
       dc.LineTo(770, y + 10);
-      dc.TextOut(680, y - 10, Format(kValue[k][li], de[k]));
+      dc.TextOut(680, y - 10, Format(kAngleValues[k].For(lang).data(), de[k]));
     } else {
       // SHADE first, from the top.
       const int g = 2 - k;
@@ -132,9 +137,9 @@ void PaintAppearancePicture(const platform::ui::Window& window, gfx::Canvas& dc,
         dc.MoveTo(570 - 20 * k, 180 + 40 * k);
         dc.LineTo(640 - 20 * k, 200 + 40 * k);
         dc.LineTo(780 - 20 * k, 200 + 40 * k);
-        dc.TextOut(685 - 20 * k, 180 + 40 * k, Format(kValue[g][li], de[g]));
+        dc.TextOut(685 - 20 * k, 180 + 40 * k, Format(kAngleValues[g].For(lang).data(), de[g]));
       } else {
-        dc.TextOut(710, 200 + 50 * k, kName[g][li]);
+        dc.TextOut(710, 200 + 50 * k, kAngleNames[g].For(lang));
         dc.TextOut(710, 220 + 50 * k, Format("    %5.1f", de[g]));
       }
     }
@@ -147,12 +152,11 @@ void PaintSampleQuadrants(gfx::Canvas& dc, const QuadrantPictures& pictures, con
   dc.SetTextColor(kTextGrey);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(kBlack);
-  const bool jp = d.language == core::kLanguageJapanese;
-  dc.TextOut(680, 150, jp ? "15°ｷﾗｷﾗ感" : "15°SPARKLE");
+  dc.TextOut(680, 150, kSparkle15.For(d.language));
   dc.TextOut(
       680, 170,
       Format("  (%5.2f)", double{d.sample_texture[core::kTextureSg15]} - d.standard_texture[core::kTextureSg15]));
-  dc.TextOut(680, 200, jp ? "45°ｷﾗｷﾗ感" : "45°SPARKLE");
+  dc.TextOut(680, 200, kSparkle45.For(d.language));
   dc.TextOut(
       680, 220,
       Format("  (%5.2f)", double{d.sample_texture[core::kTextureSg45]} - d.standard_texture[core::kTextureSg45]));
@@ -308,10 +312,8 @@ void PaintTrialTrendGraph(const platform::ui::Window& window, gfx::Canvas& dc, g
     const int t = d.first_column + j;
     if (t < 0 || t > 9) continue;
     dc.SetTextColor(t == d.current_step ? gfx::RGB(255, 0, 0) : gfx::RGB(150, 150, 150));
-    const std::string label = t == 0 ? std::string(Pick(d.language, "F", "初回", "F"))
-                              : d.language == core::kLanguageJapanese   ? Format("修%d", t)
-                              : d.language == core::kLanguageVietnamese ? Format("K%d", t)
-                                                                        : Format("C%d", t);
+    const std::string label =
+        t == 0 ? std::string(kFirstStep.For(d.language)) : Format(kCorrectionStep.For(d.language).data(), t);
     dc.TextOut(X(100 * j + 40), Y(445), label);
     if (d.kinds[t] == 2)
       Fill(100 * j, 240, 100 * j + 96, 250, d.read[t] == 1 ? gfx::RGB(0, 255, 0) : gfx::RGB(25, 25, 25));

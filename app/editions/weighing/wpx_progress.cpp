@@ -7,6 +7,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "platform/text/text.h"
 
 namespace app {
@@ -118,10 +119,13 @@ constexpr StageBar kSlotThreeCoatRows[2][6] = {
      {37, "最終", FinalMatch}},
 };
 
+// The rows are in English (0) or Japanese (1).
+constexpr core::LocalChoice<int> kRowsOfLanguage{0, 1};
+
 std::span<const StageBar> TonerRows(int coat, int language) {
   // Chosen by family: a later slot coat type (204 beside 108) holds its formula in the same
   // slot form as its family's, and is shown as that family is.
-  const int l = language == core::kLanguageJapanese ? 1 : 0;
+  const int l = kRowsOfLanguage.For(language);
   if (core::IsThreeCoat(coat)) return kThreeCoatRows[l];
   if (core::IsCandy(coat)) return kCandyRows[l];
   if (core::IsMultiLayer(coat)) return kMultiLayerRows[l];
@@ -129,17 +133,21 @@ std::span<const StageBar> TonerRows(int coat, int language) {
   return kGeneralRows[l];
 }
 
-constexpr const char* kStageTexts[2][8] = {
-    {"Solid CCM Stage         ", "Metallic First Stage    ", "Metallic Second Stage   ", "Pearlescent First Stage ",
-     "Pearlescent Second Stage", "Flop CAG Stage          ", "Final Stage             ", "Data Base Check         "},
-    {"ｿﾘｯﾄﾞ CCM ｽﾃｰｼﾞ         ", "ﾒﾀﾘｯｸ 1st CCM ｽﾃｰｼﾞ     ", "ﾒﾀﾘｯｸ 2nd CCM ｽﾃｰｼﾞ     ", "ﾊﾟｰﾙ 1st CCM ｽﾃｰｼﾞ      ",
-     "ﾊﾟｰﾙ 2nd CCM ｽﾃｰｼﾞ      ", "ﾌﾛｯﾌﾟ CCM ｽﾃｰｼﾞ         ", "ﾌｧｲﾅﾙ ｽﾃｰｼﾞ             ", "ﾃﾞｰﾀﾍﾞｰｽ ﾁｪｯｸ           "},
+// The progress texts are in English and Japanese only: another language shows none.
+constexpr core::LocalText kStageTexts[8] = {
+    {"Solid CCM Stage         ", "ｿﾘｯﾄﾞ CCM ｽﾃｰｼﾞ         "}, {"Metallic First Stage    ", "ﾒﾀﾘｯｸ 1st CCM ｽﾃｰｼﾞ     "},
+    {"Metallic Second Stage   ", "ﾒﾀﾘｯｸ 2nd CCM ｽﾃｰｼﾞ     "}, {"Pearlescent First Stage ", "ﾊﾟｰﾙ 1st CCM ｽﾃｰｼﾞ      "},
+    {"Pearlescent Second Stage", "ﾊﾟｰﾙ 2nd CCM ｽﾃｰｼﾞ      "}, {"Flop CAG Stage          ", "ﾌﾛｯﾌﾟ CCM ｽﾃｰｼﾞ         "},
+    {"Final Stage             ", "ﾌｧｲﾅﾙ ｽﾃｰｼﾞ             "}, {"Data Base Check         ", "ﾃﾞｰﾀﾍﾞｰｽ ﾁｪｯｸ           "},
 };
+constexpr core::LocalText kStopped{"Terminate Calculation!!", "計算中断!!"};
+constexpr core::LocalText kSearchStage{"Correction Stage    ", "修正 ｽﾃｰｼﾞ         "};
+constexpr core::LocalText kSacStart{"SAC Caluclation Start..", "SAC 計算スタート....."};
+constexpr core::LocalText kTotalProcess{"TOTAL PROC.", "全体の計算"};
 
 }  // namespace
 
 ProgressPanelTable WpxProgressTable(int mode, int coat, int language) {
-  const bool japanese = language == core::kLanguageJapanese;
   if (mode == kWpxProgressCorrection)
     return {.line_height = 16,
             .title = {16, 16},
@@ -167,7 +175,7 @@ ProgressPanelTable WpxProgressTable(int mode, int coat, int language) {
   t.counter_x = 260;
   t.bar = kTonerBar;
   t.bars = mode == kWpxProgressToner ? TonerRows(coat, language) : std::span<const StageBar>{};
-  t.total_label = japanese ? "全体の計算" : "TOTAL PROC.";
+  t.total_label = kTotalProcess.For(language).data();
   t.total_bar_row = 38;
   t.total_bar = kTonerTotal;
   t.total_line = {nullptr, {0, 0}, kTotalLabel};
@@ -279,25 +287,17 @@ void WpxPaintLiveBlock(gfx::Canvas& dc, const gui::panels::ProgressPreview& p) {
 }
 
 std::string_view WpxStageText(int stage, int language) {
-  if (stage < 0 || stage > 7 || (language != core::kLanguageEnglish && language != core::kLanguageJapanese)) return {};
-  return kStageTexts[language == core::kLanguageJapanese ? 1 : 0][stage];
+  if (stage < 0 || stage > 7) return {};
+  return kStageTexts[stage].Own(language);
 }
 
-std::string_view WpxStoppedText(int language) {
-  return language == core::kLanguageJapanese ? "計算中断!!" : "Terminate Calculation!!";
-}
+std::string_view WpxStoppedText(int language) { return kStopped.For(language); }
 
 std::string_view WpxSearchStageText(int stage, int language) {
   if (stage < 0 || stage > 1) return {};
-  return language == core::kLanguageEnglish    ? "Correction Stage    "
-         : language == core::kLanguageJapanese ? "修正 ｽﾃｰｼﾞ         "
-                                               : std::string_view{};
+  return kSearchStage.Own(language);
 }
 
-std::string_view WpxSacStartText(int language) {
-  return language == core::kLanguageEnglish    ? "SAC Caluclation Start.."
-         : language == core::kLanguageJapanese ? "SAC 計算スタート....."
-                                               : std::string_view{};
-}
+std::string_view WpxSacStartText(int language) { return kSacStart.Own(language); }
 
 }  // namespace app

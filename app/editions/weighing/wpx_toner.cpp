@@ -14,6 +14,7 @@
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "engine/recipe/effect_pair_code.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
@@ -49,14 +50,19 @@ WpxTonerRefusal WpxTonerRefusalAt(int step) {
   return WpxTonerRefusal::kNone;
 }
 
+// The toner messages are in English and Japanese only: another language shows none.
+constexpr core::LocalText kNotFromC1{"Automatic Calculation can do from C1 position",
+                                     "原色の自動追加計算はＣ１以降から可能です。"};
+constexpr core::LocalText kNotCalculated{"Automatic Calculation can do after correction calculation.",
+                                         "原色の自動追加は計算後に可能となります。"};
+constexpr core::LocalText kNoSpace{"There is no space to calculate in this formulation.",
+                                   "この配合には自動原色追加計算を行う為のスペースがありません。"};
+constexpr core::LocalText kNoToner{"No space to add Tonner.", "原色追加できません。"};
+constexpr core::LocalText kNotAppended{"Tonner was not appended.", "原色の追加は行われませんでした。"};
+
 std::string_view WpxTonerRefusalText(WpxTonerRefusal refusal, int language) {
-  if (language != core::kLanguageEnglish && language != core::kLanguageJapanese) return {};
-  if (refusal == WpxTonerRefusal::kNotFromC1)
-    return language == core::kLanguageJapanese ? "原色の自動追加計算はＣ１以降から可能です。"
-                                               : "Automatic Calculation can do from C1 position";
-  if (refusal == WpxTonerRefusal::kNotCalculated)
-    return language == core::kLanguageJapanese ? "原色の自動追加は計算後に可能となります。"
-                                               : "Automatic Calculation can do after correction calculation.";
+  if (refusal == WpxTonerRefusal::kNotFromC1) return kNotFromC1.Own(language);
+  if (refusal == WpxTonerRefusal::kNotCalculated) return kNotCalculated.Own(language);
   return {};
 }
 
@@ -155,12 +161,8 @@ WpxTonerPrepared WpxPrepareToner(int work, const std::function<bool(int)>& prepa
 }
 
 std::string_view WpxTonerNoRoomText(WpxTonerPrepared prepared, int language) {
-  if (language != core::kLanguageEnglish && language != core::kLanguageJapanese) return {};
-  if (prepared == WpxTonerPrepared::kNoSpace)
-    return language == core::kLanguageJapanese ? "この配合には自動原色追加計算を行う為のスペースがありません。"
-                                               : "There is no space to calculate in this formulation.";
-  if (prepared == WpxTonerPrepared::kNoToner)
-    return language == core::kLanguageJapanese ? "原色追加できません。" : "No space to add Tonner.";
+  if (prepared == WpxTonerPrepared::kNoSpace) return kNoSpace.Own(language);
+  if (prepared == WpxTonerPrepared::kNoToner) return kNoToner.Own(language);
   return {};
 }
 
@@ -209,9 +211,6 @@ bool WpxFinishToner(int work, const WpxSavedHeader& saved) {
   return before < after;
 }
 
-std::string_view WpxTonerNotAppendedText(int language) {
-  if (language == core::kLanguageJapanese) return "原色の追加は行われませんでした。";
-  return language == core::kLanguageEnglish ? "Tonner was not appended." : std::string_view{};
-}
+std::string_view WpxTonerNotAppendedText(int language) { return kNotAppended.Own(language); }
 
 }  // namespace app

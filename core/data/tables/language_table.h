@@ -32,17 +32,27 @@ struct LanguageRow {
   // The eight-language edition names its pictures by it ("CANDIDATE_JPN.BMP"); the languages it
   // has no pictures of take the English ones.
   const char* picture_suffix = "ENG";
+  // Spoken by the touch edition, whose texts give English for the languages it does not speak.
+  bool touch = false;
+  // The currency the eight-language editions price in ("%9.2f USD/Kg").
+  const char* currency = "USD";
 };
 
 namespace language_detail {
 
 inline constexpr LanguageRow kRows[] = {
-    {kLanguageEnglish, "English", "ENG"},   {kLanguageItalian, "Italian", "ENG"},
-    {kLanguageFrench, "French", "ENG"},     {kLanguageGerman, "German", "ENG"},
-    {kLanguageSpanish, "Spanish", "SPA"},   {kLanguageJapanese, "Japanese", "JPN"},
-    {kLanguageKorean, "Korean", "KOR"},     {kLanguageRussian, "Russian", "RUS"},
-    {kLanguageTurkish, "Turkish", "TUR"},   {kLanguageChinese, "Chinese", "CHI"},
-    {kLanguageAlbanian, "Albanian", "ALB"}, {kLanguageVietnamese, "Vietnamese", "ENG"},
+    {kLanguageEnglish, "English", "ENG", true},
+    {kLanguageItalian, "Italian", "ENG"},
+    {kLanguageFrench, "French", "ENG"},
+    {kLanguageGerman, "German", "ENG"},
+    {kLanguageSpanish, "Spanish", "SPA", false, "EUR"},
+    {kLanguageJapanese, "Japanese", "JPN", true, "YEN"},
+    {kLanguageKorean, "Korean", "KOR", false, "KRW"},
+    {kLanguageRussian, "Russian", "RUS", false, "RUB"},
+    {kLanguageTurkish, "Turkish", "TUR", false, "TLY"},
+    {kLanguageChinese, "Chinese", "CHI", false, "CNY"},
+    {kLanguageAlbanian, "Albanian", "ALB", false, "AED"},
+    {kLanguageVietnamese, "Vietnamese", "ENG", true},
 };
 
 }  // namespace language_detail
@@ -57,6 +67,9 @@ constexpr const LanguageRow& LanguageRowOf(int code) {
     if (row.code == code) return row;
   return kUnknownLanguage;
 }
+
+// Whether the touch edition speaks the language (English, Japanese, Vietnamese).
+constexpr bool IsTouchLanguage(int code) { return LanguageRowOf(code).touch; }
 
 constexpr const char* LanguagePictureSuffix(int code) { return LanguageRowOf(code).picture_suffix; }
 

@@ -13,6 +13,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/edition_profile.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "engine/recipe/job_fields.h"
@@ -155,6 +156,9 @@ void PaintWith(gfx::Canvas& dc, gfx::Size size, void* context) {
 
 }  // namespace
 
+// Shown in English and Japanese only.
+constexpr core::LocalText kOverTwenty{"O.P. more than 20%", "通常原色20％超過"};
+
 std::string CompactTitlePath(int edition, int language) {
   const CompactEdition& row = CompactEditionOf(edition);
   return std::string(language == core::kLanguageJapanese ? row.title_japanese : row.title_english);
@@ -281,9 +285,8 @@ void CompactSimulationDialog::DrawAngleDifferenceGraph() {
   in.texts =
       weighing ? EditionAngleTexts(core::CurrentLanguage) : TabletAngleTexts(core::CurrentLanguage, core::EditionCode);
   if (weighing && core::IsSolid(core_.coat_type()) && Work().SolidCoatKind == 1 && t.OverTwentyFlag == 1 &&
-      core::SimulationEditMode == 0 &&
-      (core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese))
-    in.warning = core::CurrentLanguage == core::kLanguageJapanese ? "通常原色20％超過" : "O.P. more than 20%";
+      core::SimulationEditMode == 0 && !kOverTwenty.Spoken().empty())
+    in.warning = kOverTwenty.Spoken();
   auto paint = [&](gfx::Canvas& dc, gfx::Size size) { PaintAngleDifferenceGraph(dc, size, in); };
   PaintFrame(kGraphFrame, PaintWith<decltype(paint)>, &paint);
 }
@@ -437,24 +440,20 @@ void CompactSimulationDialog::DrawFlakeRows(int frame_id, bool weighing) {
 CZQSimulateByk::CZQSimulateByk(ui::Window parent) : CompactSimulationDialog(kTabletTemplate, kTabletCompact, parent) {}
 
 void CZQSimulateByk::SetLanguageTexts() {
-  const int language = core::CurrentLanguage;
-  struct Texts {
-    const char* ok;
-    const char* cancel;
-    const char* reset;
-    const char* correction;
+  // The captions are in English, Japanese and Chinese; another language keeps the template's.
+  struct Caption {
+    int id;
+    core::LocalText text;
   };
-  const Texts english{"OK", "Cancel", "Reset", "Auto Corr."},
-      japanese{"ＯＫ", "キャンセル", "リセット", "原色追加計算"}, chinese{"ＯＫ", "返回", "重置", "額外計算"};
-  const Texts* t = language == core::kLanguageEnglish    ? &english
-                   : language == core::kLanguageJapanese ? &japanese
-                   : language == core::kLanguageChinese  ? &chinese
-                                                         : nullptr;
-  if (t == nullptr) return;
-  SetDlgItemText(ui::IDOK, t->ok);
-  SetDlgItemText(ui::IDCANCEL, t->cancel);
-  SetDlgItemText(kReset, t->reset);
-  SetDlgItemText(kAutoCorrection, t->correction);
+  const Caption captions[] = {
+      {ui::IDOK, {.english = "OK", .japanese = "ＯＫ", .chinese = "ＯＫ"}},
+      {ui::IDCANCEL, {.english = "Cancel", .japanese = "キャンセル", .chinese = "返回"}},
+      {kReset, {.english = "Reset", .japanese = "リセット", .chinese = "重置"}},
+      {kAutoCorrection, {.english = "Auto Corr.", .japanese = "原色追加計算", .chinese = "額外計算"}},
+  };
+  const int language = core::CurrentLanguage;
+  if (captions[0].text.Own(language).data() == nullptr) return;
+  for (const Caption& c : captions) SetDlgItemText(c.id, c.text.Own(language));
 }
 
 bool CZQSimulateByk::OnInitDialog() {

@@ -24,6 +24,7 @@
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
@@ -397,9 +398,24 @@ void Tell(const char* text, unsigned style = prompt::MB_OK) { prompt::MessageBox
 
 // The edition's refusals have English and Japanese texts; other languages refuse silently.
 void TellEdition(const char* english, const char* japanese) {
-  if (core::CurrentLanguage == core::kLanguageEnglish) Tell(english, prompt::MB_OK | prompt::MB_ICONERROR);
-  if (core::CurrentLanguage == core::kLanguageJapanese) Tell(japanese, prompt::MB_OK | prompt::MB_ICONERROR);
+  const core::LocalText text{english, japanese};
+  if (const std::string_view shown = text.Spoken(); !shown.empty())
+    Tell(shown.data(), prompt::MB_OK | prompt::MB_ICONERROR);
 }
+
+// The weighing editions have no Chinese texts: they speak English there.
+std::string_view ForEdition(core::LocalText text, bool weighing) {
+  if (weighing) text.chinese = {};
+  return text.Current();
+}
+
+constexpr core::LocalText kBasePaintLimit{.english = "Total Number of Base Paint is more than the prescribed.",
+                                          .japanese = "登録原色の数が規定を超えています",
+                                          .chinese = "注冊原色的数量超寸規定"};
+constexpr core::LocalText kDeleteQuestion{
+    .english = "Do you want to delete %s?", .japanese = "%sを削除しますか？", .chinese = "%s 要冊除？"};
+// Asked in English and Japanese only; another language clears unasked.
+constexpr core::LocalText kClearQuestion{"Are you sure？", "データを消去しますか？"};
 
 }  // namespace
 
@@ -776,12 +792,7 @@ bool CompactSimulationCore::WithinBasePaintLimit() const {
 
 bool CompactSimulationCore::CheckBasePaintLimit() const {
   if (WithinBasePaintLimit()) return true;
-  const int language = core::CurrentLanguage;
-  const char* text = language == core::kLanguageJapanese ? "登録原色の数が規定を超えています"
-                     : language == core::kLanguageChinese && !policy_.weighing
-                         ? "注冊原色的数量超寸規定"
-                         : "Total Number of Base Paint is more than the prescribed.";
-  Tell(text, prompt::MB_OK | prompt::MB_ICONERROR);
+  Tell(ForEdition(kBasePaintLimit, policy_.weighing).data(), prompt::MB_OK | prompt::MB_ICONERROR);
   return false;
 }
 
@@ -869,10 +880,7 @@ CompactEdit CompactSimulationCore::Pick(int slot, int number, int category) {
 CompactEdit CompactSimulationCore::Delete(int slot) {
   if (slot < 0 || slot >= kSlots || !Filled(slot) || CorrectionRunning()) return CompactEdit::kNone;
   const char* name = ColorantNameOf(t_.SlotClass[slot], t_.SlotColorant[slot]);
-  const int language = core::CurrentLanguage;
-  const char* format = language == core::kLanguageJapanese                       ? "%sを削除しますか？"
-                       : language == core::kLanguageChinese && !policy_.weighing ? "%s 要冊除？"
-                                                                                 : "Do you want to delete %s?";
+  const char* format = ForEdition(kDeleteQuestion, policy_.weighing).data();
   char question[160];
   std::snprintf(question, sizeof question, format, name);
   if (prompt::MessageBox(question, "", prompt::MB_YESNO) != prompt::IDYES) return CompactEdit::kNone;
@@ -1043,9 +1051,7 @@ bool CompactSimulationCore::ClearTrialData() {
     TellEdition("This is not histry actual data. Operation Invalidate.", "実績データではないので、操作が無効です。");
     return false;
   }
-  const int language = core::CurrentLanguage;
-  if (language == core::kLanguageEnglish || language == core::kLanguageJapanese) {
-    const char* question = language == core::kLanguageJapanese ? "データを消去しますか？" : "Are you sure？";
+  if (const std::string_view question = kClearQuestion.Spoken(); !question.empty()) {
     if (prompt::MessageBox(question, "", prompt::MB_YESNO) != prompt::IDYES) return false;
   }
   core::HistoryRecord& h = *trial;

@@ -86,6 +86,37 @@ function(write_fixture_tree name dest)
          "bool Named(int language) { return language == core::kLanguageJapanese || touch_language == 12; }\n}\n")
     file(WRITE "${dest}/core/data/tables/language_table.h"
              "#pragma once\nconstexpr bool IsFiveLanguageCode(int language) { return language >= 0 && language <= 4; }\n")
+    # The named codes are another rule's; here they are granted.
+    file(WRITE "${dest}/tools/layer_check/language_pending.txt" "pending gui/area/texts.cpp 2 the fixture's named codes\n")
+  elseif(name STREQUAL "language_names")
+    # Refused: a language compared by name, as a comparison either way round and as a case label;
+    # one more than the layout grant allows; a pending grant above what the file has left; bare
+    # codes behind a call of the language. Let through: the language table, the text type, tests,
+    # a pending file within its grant, names in comments and literals, a name that only looks alike.
+    file(WRITE "${dest}/gui/area/texts.cpp"
+         "namespace gui::area {\nconst char* Pick() { return core::CurrentLanguage == core::kLanguageJapanese ? \"ja\" : \"en\"; }\n"
+         "bool English(int code) { return kLanguageEnglish != code; }\n"
+         "int Row(int code) {\n  switch (code) {\n    case core::kLanguageVietnamese:\n      return 2;\n  }\n  return 0;\n}\n"
+         "// == core::kLanguageJapanese in a comment\nconst char* kNote = \"== kLanguageJapanese\";\n"
+         "bool Files(int id) { return id == kLanguageFiles; }\n}\n")
+    file(WRITE "${dest}/gui/area/layout.cpp"
+         "int Column(int code) { return code == core::kLanguageJapanese ? 697 : 686; }\n"
+         "int Row(int code) { return code == core::kLanguageJapanese ? 74 : 68; }\n")
+    file(WRITE "${dest}/gui/area/pending.cpp" "bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }\n")
+    file(WRITE "${dest}/app/converted.cpp" "constexpr core::LocalText kSave{\"Save\", \"保存\"};\n")
+    file(WRITE "${dest}/app/hidden.cpp"
+         "bool Japanese() { return TouchLanguage(core::CurrentLanguage) == 5; }\n"
+         "bool Vietnamese() { return Live(core::CurrentLanguage) != 12; }\n"
+         "bool Live() { return std::atomic_ref<std::int32_t>(core::CurrentLanguage).load(std::memory_order_relaxed) == 5; }\n")
+    file(WRITE "${dest}/core/data/tables/language_table.h"
+         "#pragma once\nconstexpr bool Touch(int code) { return code == kLanguageEnglish || code == kLanguageJapanese; }\n")
+    file(WRITE "${dest}/core/data/tables/local_text.h"
+         "#pragma once\nswitch (code) {\n  case kLanguageJapanese:\n    return japanese;\n}\n")
+    file(WRITE "${dest}/gui/area/tests/texts_test.cpp" "TEST(T, J) { EXPECT_TRUE(code == core::kLanguageJapanese); }\n")
+    file(WRITE "${dest}/tools/layer_check/language_choices.txt"
+         "# kind path count reason\nlayout gui/area/layout.cpp 1 the fixture's one granted column\n")
+    file(WRITE "${dest}/tools/layer_check/language_pending.txt"
+         "pending gui/area/pending.cpp 1 not yet converted\npending app/converted.cpp 2 converted since\n")
   elseif(name STREQUAL "global_in_gui")
     # Refused: a plain and an inline variable, one split over two lines, two names in one line.
     # Let through: constants, functions, class members, linkage blocks, tests and code below gui.
