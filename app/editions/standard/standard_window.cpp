@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/editions/standard/measure_buttons.h"
-#include "app/mainwindow/tools/sample_pictures.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/history_tool.h"
+#include "app/mainwindow/tools/sample_pictures.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/tool_dialogs.h"
@@ -189,7 +189,6 @@ constexpr PictureRegion kExplanationRegions[] = {{3, 38, 401, 369, "MAIN-1.bmp"}
                                                  {409, 251, 820, 757, "MAIN-4.bmp"}};
 
 bool Yes(int answer) { return answer == prompt::IDYES; }
-
 
 }  // namespace
 
