@@ -669,6 +669,123 @@ void ApplyAdditiveRules(int coat_type, bool two_cans, engine::StepFormula& worki
   }
 }
 
+// The candidate becomes the first step, its prediction standing for the step's colour.
+// Returns the step the calculation works on.
+int TakeCandidateAsFirstStep(int job, int candidate, int step, const core::WorkRecord& w) {
+  if (step == -1 || (step == 0 && core::HistoryTable[0].TrialKind != 2)) {
+    step = core::CurrentHistoryStep = 0;
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    const core::OutputRecord& o = core::OutputTable[candidate];
+    h0.TrialSpectra = o.PredictedSpectra;
+    StoreColourValues(h0, w.TargetSpectra);
+    h0.StepInt16 = 1;
+    h0.TrialKind = 2;
+    StoreStepFormula(StepFormulaOf(o), h0);
+    h0.StepValue = candidate;  // the step records the candidate it holds
+    core::AccessHistoryData(job, 0, core::kHistoryWrite);
+  }
+  return step;
+}
+
+engine::StepVolumes StartingVolumes(const StepCalculation& c, core::WorkRecord& w, core::HistoryRecord& h, int step,
+                                    engine::CorrectionMode mode) {
+  engine::StepVolumes volumes = VolumesOf(h);
+  const bool two = c.two_cans;
+  engine::StartStepVolumes(step, mode, {engine::BatchSize(w), two ? engine::BaseBatchSize(w) : 0.0}, volumes,
+                           &engine::AdjustBatchAmount);
+  // The first step holds what the page offers for each can.
+  if (step == 0) {
+    volumes.current_volume = c.shown_target_volume;
+    if (two) volumes.base_current_volume = c.shown_base_target_volume;
+  }
+  return volumes;
+}
+
+// The step's own entries with the amounts it starts from: the step before, or the candidate
+// at the first step; an empty entry weighs nothing.
+engine::StepFormula StartingFormula(const core::HistoryRecord& h, int step, int candidate) {
+  engine::StepFormula loaded = StepFormulaOf(h);
+  const engine::StepFormula from =
+      step >= 1 ? StepFormulaOf(core::HistoryTable[step - 1]) : StepFormulaOf(core::OutputTable[candidate]);
+  for (int i = 0; i < core::kGroupedSlots; ++i)
+    loaded.grouped.Amounts[i] = loaded.grouped.Ids[i] != -1 ? from.grouped.Amounts[i] : 0.0;
+  for (int i = 0; i < core::kSlotCount; ++i)
+    loaded.slots.Amounts[i] = loaded.slots.Ids[i] != -1 ? from.slots.Amounts[i] : 0.0;
+  for (int i = 0; i < core::kExtraMaterials; ++i)
+    loaded.additives[i] = loaded.additive_ids[i] != -1 ? from.additives[i] : 0.0f;
+  return loaded;
+}
+
+// The optics' base data when they changed, and the job's reference data evaluated again for
+// every correction: the step before, or the candidate at the first step. An unset colorant
+// ratio becomes the loaded formula's base total and stays so.
+void PrepareCorrectionData(int job, int step, core::WorkRecord& w, const engine::StepFormula& loaded) {
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  core::ReferenceCorrectionSwitch.store(0);
+  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, step >= 1 ? 0 : 5) != 0 ? 1 : 0);
+  if (engine::JobRatioPercent(w) == 0)
+    engine::JobRatioPercent(w) = engine::LayerPlan(w.CoatType).ColorantTotal(loaded, 0);
+}
+
+// The request keeps pointers to `loaded` and `step_zero`: both must outlive the correction.
+engine::CorrectionRequest CorrectionRequestOf(const StepCalculation& c, core::WorkRecord& w, int step,
+                                              engine::CorrectionMode mode, const engine::StepFormula& loaded,
+                                              const engine::StepFormula& step_zero) {
+  engine::CorrectionRequest request;
+  request.coat_type = w.CoatType;
+  request.step = step;
+  request.mode = mode;
+  request.append_kind = w.AppendMode;
+  request.target_volume = engine::BatchSize(w);
+  request.base_target_volume = engine::BaseBatchSize(w);
+  request.loaded = &loaded;
+  request.step_zero = &step_zero;
+  request.previous = &loaded;
+  request.screen = c.screen;
+  // The job's initial-charge check is the work's warning word, as in the weighing edition.
+  request.initial_charge_check = w.WarningMessage == 1;
+  return request;
+}
+
+// The corrected step on file: its formula as the paint line's rules leave it, its additions,
+// volumes, colour and appearance.
+void StoreCorrectedStep(const StepCalculation& c, int step, engine::CorrectionMode mode,
+                        const engine::CorrectionHooks& hooks, engine::StepFormula& working,
+                        const engine::StepFormula& loaded, engine::StepAdditions& additions,
+                        engine::StepVolumes& volumes, bool adopted_add_on) {
+  core::WorkRecord& w = core::WorkTable[c.job];
+  core::HistoryRecord& h = core::HistoryTable[step];
+  h.TrialKind = 1;
+  ApplyAdditiveRules(w.CoatType, c.two_cans, working);
+  // A correction of an append job is weighed as its additions, worked out from the formula as
+  // the paint line's rules left it whichever search corrected it; a simple scale-up keeps the
+  // additions of its own rule, which come to the same.
+  const bool scale_up =
+      mode == engine::CorrectionMode::kAppend && w.AppendMode == static_cast<int>(engine::AppendKind::kSimpleScaleUp);
+  if (w.CorrectionType != 0 && step >= 1 && !scale_up) hooks.batch_additions(working, loaded, additions, volumes);
+  StoreStepFormula(working, h);
+  StoreStepAdditions(additions, h);
+  StoreVolumes(volumes, h);
+  PredictStep(working, h.TrialSpectra);
+  StoreColourValues(h, w.TargetSpectra);
+  // The step's appearance is that of its corrected formula, not of the one the page held
+  // before. Texture values need a target texture to be worth predicting, except for an
+  // adopted add-on candidate, which always carries them.
+  if (TextureKindHasBands()) {
+    const engine::ImageBandValues bands = PredictBands(working);
+    for (int a = 0; a < core::kImageAngles; ++a)
+      for (int b = 0; b < engine::kImageBandCount; ++b) h.ImageStats.Rows[a][3][b] = bands[a][b];
+  }
+  if (TextureKindHasValues() && (w.TextureValues[core::kTextureSg15] != 0 || adopted_add_on)) {
+    const core::TextureValues texture = PredictTextureOf(working);
+    std::copy(texture.begin(), texture.end(), std::begin(h.TextureValues));
+  }
+  core::AccessHistoryData(c.job, step, core::kHistoryWrite);
+}
+
 }  // namespace
 
 engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const StepCalculationView& view) {
@@ -689,57 +806,15 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
     }
   };
 
-  // The candidate becomes the first step, its prediction standing for the step's colour.
-  if (step == -1 || (step == 0 && core::HistoryTable[0].TrialKind != 2)) {
-    step = core::CurrentHistoryStep = 0;
-    core::HistoryRecord& h0 = core::HistoryTable[0];
-    const core::OutputRecord& o = core::OutputTable[candidate];
-    h0.TrialSpectra = o.PredictedSpectra;
-    StoreColourValues(h0, w.TargetSpectra);
-    h0.StepInt16 = 1;
-    h0.TrialKind = 2;
-    StoreStepFormula(StepFormulaOf(o), h0);
-    h0.StepValue = candidate;  // the step records the candidate it holds
-    core::AccessHistoryData(job, 0, core::kHistoryWrite);
-  }
+  step = TakeCandidateAsFirstStep(job, candidate, step, w);
   core::HistoryRecord& h = core::HistoryTable[step];
-  engine::StepVolumes volumes = VolumesOf(h);
   const engine::CorrectionMode mode = w.CorrectionType >= 0 && w.CorrectionType <= 2
                                           ? static_cast<engine::CorrectionMode>(w.CorrectionType)
                                           : engine::CorrectionMode::kNone;
   const bool two = c.two_cans;
-  engine::StartStepVolumes(step, mode, {engine::BatchSize(w), two ? engine::BaseBatchSize(w) : 0.0}, volumes,
-                           &engine::AdjustBatchAmount);
-  // The first step holds what the page offers for each can.
-  if (step == 0) {
-    volumes.current_volume = c.shown_target_volume;
-    if (two) volumes.base_current_volume = c.shown_base_target_volume;
-  }
-
-  // The step's own entries with the amounts it starts from: the step before, or the candidate
-  // at the first step; an empty entry weighs nothing.
-  engine::StepFormula loaded = StepFormulaOf(h);
-  {
-    const engine::StepFormula from =
-        step >= 1 ? StepFormulaOf(core::HistoryTable[step - 1]) : StepFormulaOf(core::OutputTable[candidate]);
-    for (int i = 0; i < core::kGroupedSlots; ++i)
-      loaded.grouped.Amounts[i] = loaded.grouped.Ids[i] != -1 ? from.grouped.Amounts[i] : 0.0;
-    for (int i = 0; i < core::kSlotCount; ++i)
-      loaded.slots.Amounts[i] = loaded.slots.Ids[i] != -1 ? from.slots.Amounts[i] : 0.0;
-    for (int i = 0; i < core::kExtraMaterials; ++i)
-      loaded.additives[i] = loaded.additive_ids[i] != -1 ? from.additives[i] : 0.0f;
-  }
-  // The optics' base data when they changed, and the job's reference data evaluated again for
-  // every correction: the step before, or the candidate at the first step.
-  if (core::BaseDataReady.load() == 0) {
-    engine::CalculateBaseData();
-    core::BaseDataReady.store(1);
-  }
-  core::ReferenceCorrectionSwitch.store(0);
-  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, step >= 1 ? 0 : 5) != 0 ? 1 : 0);
-  // An unset colorant ratio becomes the loaded formula's base total and stays so.
-  if (engine::JobRatioPercent(w) == 0)
-    engine::JobRatioPercent(w) = engine::LayerPlan(w.CoatType).ColorantTotal(loaded, 0);
+  engine::StepVolumes volumes = StartingVolumes(c, w, h, step, mode);
+  engine::StepFormula loaded = StartingFormula(h, step, candidate);
+  PrepareCorrectionData(job, step, w, loaded);
   const engine::StepFormula step_zero = StepFormulaOf(core::HistoryTable[0]);
   // The mean is taken from the step before, and a geometry the step itself lacks is not filled
   // in from there first: the copy would change no figure of a run that ends, whose prediction
@@ -749,19 +824,7 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
       step >= 1 ? core::HistoryTable[step - 1].TrialSpectra : core::OutputTable[candidate].PredictedSpectra;
   const double before = MeanDifference(w.TargetSpectra, reference);
 
-  engine::CorrectionRequest request;
-  request.coat_type = w.CoatType;
-  request.step = step;
-  request.mode = mode;
-  request.append_kind = w.AppendMode;
-  request.target_volume = engine::BatchSize(w);
-  request.base_target_volume = engine::BaseBatchSize(w);
-  request.loaded = &loaded;
-  request.step_zero = &step_zero;
-  request.previous = &loaded;
-  request.screen = c.screen;
-  // The job's initial-charge check is the work's warning word, as in the weighing edition.
-  request.initial_charge_check = w.WarningMessage == 1;
+  const engine::CorrectionRequest request = CorrectionRequestOf(c, w, step, mode, loaded, step_zero);
   engine::StepFormula working = loaded;
   engine::StepAdditions additions = StepAdditionsOf(h);
   const engine::FlopFiller filler =
@@ -813,32 +876,7 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   view.progress(1);
   engine::RemoveFlopFiller(filler, working);
 
-  h.TrialKind = 1;
-  ApplyAdditiveRules(w.CoatType, two, working);
-  // A correction of an append job is weighed as its additions, worked out from the formula as
-  // the paint line's rules left it whichever search corrected it; a simple scale-up keeps the
-  // additions of its own rule, which come to the same.
-  const bool scale_up =
-      mode == engine::CorrectionMode::kAppend && w.AppendMode == static_cast<int>(engine::AppendKind::kSimpleScaleUp);
-  if (w.CorrectionType != 0 && step >= 1 && !scale_up) hooks.batch_additions(working, loaded, additions, volumes);
-  StoreStepFormula(working, h);
-  StoreStepAdditions(additions, h);
-  StoreVolumes(volumes, h);
-  PredictStep(working, h.TrialSpectra);
-  StoreColourValues(h, w.TargetSpectra);
-  // The step's appearance is that of its corrected formula, not of the one the page held
-  // before. Texture values need a target texture to be worth predicting, except for an
-  // adopted add-on candidate, which always carries them.
-  if (TextureKindHasBands()) {
-    const engine::ImageBandValues bands = PredictBands(working);
-    for (int a = 0; a < core::kImageAngles; ++a)
-      for (int b = 0; b < engine::kImageBandCount; ++b) h.ImageStats.Rows[a][3][b] = bands[a][b];
-  }
-  if (TextureKindHasValues() && (w.TextureValues[core::kTextureSg15] != 0 || add_on_result.chosen >= 0)) {
-    const core::TextureValues texture = PredictTextureOf(working);
-    std::copy(texture.begin(), texture.end(), std::begin(h.TextureValues));
-  }
-  core::AccessHistoryData(job, step, core::kHistoryWrite);
+  StoreCorrectedStep(c, step, mode, hooks, working, loaded, additions, volumes, add_on_result.chosen >= 0);
   if (add_on) {
     StoreCorrectionCandidates(c, add_on_base, add_on_result);
     // A solid job also goes back to the candidate its first step came from, not to candidate

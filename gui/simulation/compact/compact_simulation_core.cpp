@@ -901,7 +901,8 @@ CompactEdit CompactSimulationCore::ToggleMode() {
 }
 
 bool CompactSimulationCore::ComputeAddOnlyAdditions() {
-  // Both formulas as 15 entries of classes 0-3 and ten additives (1-5 lower, 6-10 upper).
+  // Both formulas as 15 entries of classes 0-3 and ten additives (1-5 lower, 6-10 upper; all
+  // ten in the one layer of a one-layer formula).
   struct Lists {
     std::int16_t ids[15], additive_ids[10];
     std::uint8_t layers[15], classes[15];
@@ -909,6 +910,7 @@ bool CompactSimulationCore::ComputeAddOnlyAdditions() {
     float additive_percents[10];
     int index[15], additive_index[10];
   };
+  const bool two = TwoLayers(true);
   auto build = [&](const std::int16_t* colorant, const std::uint8_t* cls, const std::uint8_t* layer,
                    const double* percent, bool current, Lists& l) {
     std::fill(std::begin(l.ids), std::end(l.ids), -1);
@@ -927,10 +929,10 @@ bool CompactSimulationCore::ComputeAddOnlyAdditions() {
         l.ids[n] = colorant[i], l.layers[n] = static_cast<std::uint8_t>(lay), l.classes[n] = cls[i];
         l.percents[n] = percent[i], l.index[n] = i;
         ++n;
-      } else if (cls[i] == 4 && a[lay] < 5 * (lay + 1)) {
-        l.additive_ids[a[lay]] = colorant[i], l.additive_percents[a[lay]] = static_cast<float>(percent[i]);
-        l.additive_index[a[lay]] = i;
-        ++a[lay];
+      } else if (const int list = two ? lay : 0; cls[i] == 4 && a[list] < (two ? 5 * (list + 1) : 10)) {
+        l.additive_ids[a[list]] = colorant[i], l.additive_percents[a[list]] = static_cast<float>(percent[i]);
+        l.additive_index[a[list]] = i;
+        ++a[list];
       }
     }
   };
@@ -958,10 +960,10 @@ bool CompactSimulationCore::ComputeAddOnlyAdditions() {
   // The colourist's own correction may let the batch grow as far as it needs; refused is
   // only what would have to come out of the can, or a can with nothing in it.
   const int r = engine::ComputeSplitLayerAdditions(
-      TwoLayers(true) ? 1 : 0, old_lists.ids, old_lists.layers, old_lists.classes, old_lists.percents,
-      old_lists.additive_ids, old_lists.additive_percents, t_.PrevBatchTotal[0], t_.PrevBatchTotal[1], new_lists.ids,
-      new_lists.layers, new_lists.classes, new_lists.percents, new_lists.additive_ids, new_lists.additive_percents,
-      slot_additions, additive_additions, weight0, weight1, std::numeric_limits<double>::infinity());
+      two ? 1 : 0, old_lists.ids, old_lists.layers, old_lists.classes, old_lists.percents, old_lists.additive_ids,
+      old_lists.additive_percents, t_.PrevBatchTotal[0], t_.PrevBatchTotal[1], new_lists.ids, new_lists.layers,
+      new_lists.classes, new_lists.percents, new_lists.additive_ids, new_lists.additive_percents, slot_additions,
+      additive_additions, weight0, weight1, std::numeric_limits<double>::infinity());
   if (r != 0) return false;
   for (int k = 0; k < 15; ++k)
     if (new_lists.index[k] >= 0) t_.SlotAddition[new_lists.index[k]] = slot_additions[k];

@@ -78,6 +78,19 @@ void ManualSimulationCore::UpdateFormulaTotals(int operation) {
     default:
       return;
   }
+  // A coat fitted to its CMA total in percent mode takes its class totals along: class rows
+  // left at their old sums would show colorant the slots no longer hold, and the Other bar,
+  // read from them, would disagree with the Other text.
+  if (!Quantity() && (operation == 2 || operation == 3)) {
+    double sums[2][4] = {};
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      const int l = CoatOfSlot(i);
+      if (l >= 0) sums[l][ClassOfSlot(i)] += s_.SlotPercent[i];
+    }
+    for (int l = 0; l < coats; ++l)
+      for (int c = 0; c < 4; ++c)
+        if (g.has[l][c]) s_.ClassPercent[l][c] = sums[l][c];
+  }
   if (operation == 0 || operation == 1) {
     s_.CoatCmaPercent[0] = s_.CoatCmaPercent[1] = 0.0;
     for (int i = 0; i < core::kGroupedSlots; ++i) {

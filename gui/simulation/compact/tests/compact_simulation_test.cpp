@@ -391,6 +391,30 @@ TEST_F(CompactSimulationTest, AddOnlyRefusesADroppedColorantBeforeWritingAnythin
   EXPECT_EQ(engine::FinalWeight(core::HistoryTable[1]), engine::FinalWeight(stored));
 }
 
+TEST_F(CompactSimulationTest, AddOnlyWorksOutTheAdditionOfEveryAdditiveOfAOneLayerFormula) {
+  // One layer holds ten additives. 5 g on the sixth of six (10 g each, with 40 g of colorant)
+  // make a 105 g batch in which only that additive has grown.
+  core::CurrentCorrectionMix = 1;
+  for (int t = 0; t < 2; ++t) {
+    Trial(t, 0, {{0, 1, 40}}, 100);
+    core::HistoryRecord& h = core::HistoryTable[t];
+    for (int k = 0; k < 6; ++k) h.ExtraIds[k] = static_cast<std::int16_t>(10 + k), h.ExtraAmounts[k] = 10.0f;
+  }
+  t_.SimAmountMode = core::kAmountAppend;
+  CompactSimulationCore core = Core(kWeighingCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  int sixth = -1;
+  for (int i = 0; i < core::kCompactSlots; ++i)
+    if (t_.SlotClass[i] == core::kCompactAdditive && t_.SlotColorant[i] == 15) sixth = i;
+  ASSERT_GE(sixth, 0);
+  ASSERT_EQ(core.EnterAmount(sixth, "5"), CompactEdit::kChanged);
+  ASSERT_EQ(core.Store(), CompactStore::kStored);
+  for (int i = 0; i < core::kCompactSlots; ++i) {
+    if (t_.SlotColorant[i] == -1) continue;
+    EXPECT_NEAR(t_.SlotAddition[i], i == sixth ? 5.0 : 0.0, 1e-4) << i;
+  }
+}
+
 TEST_F(CompactSimulationTest, AddOnlyLetsTheBatchGrowAsFarAsTheAppendNeedsButNotFromNothing) {
   struct Case {
     const char* what;

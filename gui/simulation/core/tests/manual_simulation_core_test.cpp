@@ -464,6 +464,77 @@ TEST_F(SimulationCoreTest, ArrangingOrRebalancingASlotFormulaEmptiesTheControlRa
   core::ControlRangePoints.Count = 0;
 }
 
+// Which bars a change re-sets: the changed row keeps where its caller put it, and each
+// kind of change re-sets the rows its figures moved. Percent mode, one coat, the slots'
+// full scale is the 60 % the formula held at opening.
+TEST_F(SimulationCoreTest, AChangeReSetsTheBarsItMadeStaleAndLeavesItsOwn) {
+  Put(0, 0, 3, 10.0);
+  Put(0, 1, 4, 20.0);
+  Put(0, core::kMetallicSlot0, 5, 15.0);
+  Put(0, core::kPearlSlot0, 6, 5.0);
+  Put(0, core::kFlopSlot0, 7, 10.0);
+  const int metallic_row = kClassRow0 + 1;
+  struct Case {
+    const char* what;
+    int code, index;
+    void (*change)(core::ManualSimulationState&);
+    int kept_row;                            // its re-set position would differ from the one it has
+    std::vector<std::pair<int, int>> reset;  // (row, position)
+  };
+  const Case cases[] = {
+      {"absorption slot",
+       0,
+       1,
+       [](core::ManualSimulationState& st) { st.SlotPercent[1] = 30.0; },
+       1,
+       {{kClassRow0, 4000}, {kCmaRow, 7000}, {kOtherRow, 3000}}},
+      {"metallic total",
+       4,
+       1,
+       [](core::ManualSimulationState& st) { st.ClassPercent[0][1] = 30.0; },
+       metallic_row,
+       {{core::kMetallicSlot0, 5000}}},
+      {"CMA total",
+       5,
+       0,
+       [](core::ManualSimulationState& st) { st.CoatCmaPercent[0] = 90.0; },
+       kCmaRow,
+       {{kOtherRow, 1000}, {0, 2500}}},
+      {"Other",
+       6,
+       0,
+       [](core::ManualSimulationState& st) { st.CoatCmaPercent[0] = 90.0; },
+       kOtherRow,
+       {{kCmaRow, 9000}, {0, 2500}}},
+      {"film thickness",
+       8,
+       0,
+       [](core::ManualSimulationState& st) { st.CoatThickness[0] = 12.5f; },
+       -1,
+       {{kThicknessRow, 1250}}},
+      {"orientation",
+       9,
+       0,
+       [](core::ManualSimulationState& st) { st.CoatOrientation[0] = 0.0f; },
+       -1,
+       {{kOrientationRow, 1000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim_ = std::make_unique<ManualSimulationCore>(core::SimulationState, kThicknessEdition);
+    sim_->SetPredictor([](core::ManualSimulationState&, int) {});
+    sim_->Initialise();
+    ASSERT_DOUBLE_EQ(s().PercentScale, 60.0);
+    const int kept = c.kept_row >= 0 ? sim_->bar(c.kept_row) : 0;
+    c.change(s());
+    sim_->ApplyAmountChange(c.code, c.index);
+    if (c.kept_row >= 0) {
+      EXPECT_EQ(sim_->bar(c.kept_row), kept) << "row " << c.kept_row;
+    }
+    for (const auto& [row, position] : c.reset) EXPECT_EQ(sim_->bar(row), position) << "row " << row;
+  }
+}
+
 // What an opening sets and what it leaves: the modes of an APPEND opening stay for a work
 // of another correction type, no base batch without a previous trial, a missing film
 // thickness is 20, and a slot of class 4 counts in no class total.
