@@ -452,6 +452,10 @@ EffectRepresentative ChooseEffectRepresentative(int work, const core::AngleSpect
     if (l.must_count > 0) {
       r.id = l.must[0];
     } else if (core::MeasureConditions.GeometryCount > 1) {
+      // The choice is made at the second geometry. A one-angle instrument measures none there:
+      // the target's and the panels' values at it are no measurement (empty, or left from
+      // another instrument), and a choice made on them would be arbitrary, so such a job has
+      // no representative.
       double t[3];
       LabOf(target[1], t);
       r.id = NearestInHue(t, l.may, l.may_count, core::EpLevelSpectraB);  // the panel over black
