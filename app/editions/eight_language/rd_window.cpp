@@ -569,10 +569,7 @@ void COrbanthDlgRD::ToggleDifferenceView() {
 }
 
 void COrbanthDlgRD::OnColorDifference() {
-  DrawFormulaPanel();
-  gui::colordiff::RunColourDifference();
-  core::ReportType = 0;  // the viewer may have chosen its own print layout
-  DrawFormulaPanel();
+  gui::colordiff::OpenFromMainWindow([this] { DrawFormulaPanel(); }, [this] { DrawFormulaPanel(); });
 }
 
 void COrbanthDlgRD::OnLButtonDblClk(unsigned flags, ui::Point pt) {

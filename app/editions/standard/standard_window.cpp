@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/editions/standard/measure_buttons.h"
-#include "app/mainwindow/tools/sample_pictures.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/history_tool.h"
+#include "app/mainwindow/tools/sample_pictures.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/tool_dialogs.h"
@@ -189,7 +189,6 @@ constexpr PictureRegion kExplanationRegions[] = {{3, 38, 401, 369, "MAIN-1.bmp"}
                                                  {409, 251, 820, 757, "MAIN-4.bmp"}};
 
 bool Yes(int answer) { return answer == prompt::IDYES; }
-
 
 }  // namespace
 
@@ -709,13 +708,16 @@ void COrbanthDlg::OnDataFile() {
 // --- launchers and view controls
 
 void COrbanthDlg::OnColourDifference() {
-  core::AccessTargetData(core::CurrentWork, core::kTargetReadBuffers);
-  core::WorkProgressKind = 3;
-  DrawFormulaList();
-  gui::colordiff::RunColourDifferenceViewer();
-  core::ReportType = core::kFormulaReport;
-  core::WorkProgressKind = 0;
-  DrawFormulaList();
+  gui::colordiff::OpenFromMainWindow(
+      [this] {
+        core::AccessTargetData(core::CurrentWork, core::kTargetReadBuffers);
+        core::WorkProgressKind = 3;
+        DrawFormulaList();
+      },
+      [this] {
+        core::WorkProgressKind = 0;
+        DrawFormulaList();
+      });
 }
 
 void COrbanthDlg::OnOption() {
