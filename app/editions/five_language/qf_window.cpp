@@ -104,6 +104,10 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kCaption2, ControlKind::kStatic, "", 0, 0, 10, 10, 0, 0, kHide},
     {id::kIdList2, ControlKind::kComboBox, "", 0, 0, 10, 60, ui::CBS_DROPDOWNLIST, 0, kHide},
     {id::kIdList4, ControlKind::kComboBox, "", 0, 0, 10, 60, ui::CBS_DROPDOWNLIST, 0, kHide},
+    {id::kHiddenFrames[0], ControlKind::kStatic, "", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kHiddenFrames[1], ControlKind::kStatic, "", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kHiddenFrames[2], ControlKind::kStatic, "", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kHiddenFrames[3], ControlKind::kStatic, "", 0, 0, 10, 10, 0, 0, kHide},
     // The command buttons, hidden: the picture's hot spots run them.
     {id::kCalculation, ControlKind::kDefButton, "Correction", 0, 0, 10, 10, 0, 0, kHide},
     {id::kExit, ControlKind::kButton, "Exit", 0, 0, 10, 10, 0, 0, kHide},
@@ -350,12 +354,15 @@ void COrbanthDlgQF::DrawFormulationSummary() {
   UpdateData(false);
 }
 
-// The painters of the four hidden frames 1017, 1024, 1025 and 2090 only take and release their
-// frames' device contexts and draw nothing: window-system bookkeeping that no one sees, so the
-// redraw (and the correction run) leaves them out.
 void COrbanthDlgQF::RedrawAll() {
   DrawFormulaPanel();
   DrawFormulationSummary();
+  DrawHiddenFrames();
+}
+
+// Each hidden frame's painter opens its device context and closes it again.
+void COrbanthDlgQF::DrawHiddenFrames() {
+  for (const int frame : id::kHiddenFrames) static_cast<void>(GetDlgItem(frame).GetDC());
 }
 
 // --- the work on show

@@ -119,6 +119,8 @@ inline constexpr int kSendToDunmark = 2052;
 inline constexpr int kPrint = 2053;
 inline constexpr int kOption = 2054;
 inline constexpr int kSurface = 2219;
+// Hidden statics with painters of their own that draw nothing.
+inline constexpr int kHiddenFrames[] = {1017, 1024, 1025, 2090};
 inline constexpr int kFolderName = 2221;
 }  // namespace qf_ids
 
@@ -263,6 +265,7 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void DrawFormulaPanel();
   void DrawFormulationSummary();
   void RedrawAll();
+  void DrawHiddenFrames();
 
   // --- state, for tests
   MainWindowCore& Core() { return core_; }

@@ -149,7 +149,7 @@ DatabaseScreenHits FindDatabaseScreenHits(int work, const DatabaseScreenQuery& q
   } else {
     ClearTextPatterns();
     auto& items = database::DBSearchCriteria.header3;
-    const std::string maker = FromField(JobCarMakerCode(w));
+    const std::string maker = core::TrimText(FromField(JobCarMakerCode(w)));
     const std::string &colour_code = q.colour_code, &colour_name = q.colour_name;
     const std::string &car_model = q.car_model, &comment = q.comment;
     if (!maker.empty()) SetHeaderPattern(5, maker);

@@ -767,7 +767,14 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   const engine::FlopFiller filler =
       engine::PlaceDefaultFlopColorant(c.screen, w.CoatType, core::StdTiO2Index, core::FfLayerRole, working);
   // A new formulation of the work screen takes the paint line's base paints.
-  if (two && (mode == engine::CorrectionMode::kRemake || step == 0)) SelectCalculationColorants(w);
+  if (two && (mode == engine::CorrectionMode::kRemake || step == 0)) {
+    SelectCalculationColorants(w);
+    // The selection goes on file with the job, which keeps its own mode there.
+    const int running = w.CorrectionType;
+    w.CorrectionType = saved_mode;
+    core::AccessTargetData(job, core::kTargetWrite);
+    w.CorrectionType = running;
+  }
   const engine::CorrectionHooks hooks = EngineCorrectionHooks();
   if (view.reference) view.reference(loaded);
   // An append's search would draw this same panel again: nothing on it changes before then.
@@ -840,6 +847,42 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   }
   restore_mode();
   return engine::CorrectionStatus::kDone;
+}
+
+void RecalculateStep(int step, bool drop_emptied, int slot, bool two_cans) {
+  // Without a step there is nothing of the job's to recalculate or store.
+  if (step < 0 || step >= core::kHistorySteps) return;
+  const int job = core::CurrentWork;
+  core::WorkRecord& w = core::WorkTable[job];
+  core::HistoryRecord& h = core::HistoryTable[step];
+  if (drop_emptied) {
+    if (core::IsThreeCoat(w.CoatType)) {
+      if (h.Formula.Amounts[core::kFlopSlot0] == 0.0) h.Formula.Ids[core::kFlopSlot0] = -1;
+    } else if (core::IsThreeCoatVariant(w.CoatType) && slot >= 0 && slot < core::kSlotCount &&
+               h.Slots.Amounts[slot] == 0.0) {
+      h.Slots.Ids[slot] = -1;
+      h.Slots.Layers[slot] = 0;
+      h.Slots.Classes[slot] = 0;
+    }
+  }
+  h.TrialKind = 1;
+  engine::StepFormula f = StepFormulaOf(h);
+  // Only the two-can types are predicted here; any other keeps the colour the step had.
+  if (core::IsLayeredGrouped(w.CoatType) || core::IsWorkSlotCoatType(w.CoatType)) {
+    ApplyAdditiveRules(w.CoatType, two_cans, f);
+    StoreStepFormula(f, h);
+    PredictStep(f, h.TrialSpectra);
+  }
+  // An appended step is weighed as its additions to the step before; the first has none before it.
+  if (w.CorrectionType != 0 && step >= 1) {
+    engine::StepAdditions additions = StepAdditionsOf(h);
+    engine::StepVolumes volumes = VolumesOf(h);
+    BatchAdditions(f, StepFormulaOf(core::HistoryTable[step - 1]), additions, volumes);
+    StoreStepAdditions(additions, h);
+    StoreVolumes(volumes, h);
+  }
+  StoreColourValues(h, w.TargetSpectra);
+  core::AccessHistoryData(job, step, core::kHistoryWrite);
 }
 
 }  // namespace app::touch

@@ -41,6 +41,14 @@ engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen);
 // started from, each layer's refitted to what its colorants leave (kind-5 additives keep theirs).
 void RefitTrialAdditives(const engine::LayerPlan& plan, const engine::StepFormula& base, engine::StepFormula& f);
 
+// The recalculation of the current work's step `step` after its amounts changed: with
+// `drop_emptied` a colorant left at 0 leaves the formula (a three-coat step's first flop control,
+// or slot `slot` of the three-coat variant); the step is marked calculated, the two-can types get
+// their additive rules (per can with `two_cans`) and prediction, an appended step after the first
+// its additions to the step before, and the step its colour values; then it is stored. Nothing
+// happens without a step.
+void RecalculateStep(int step, bool drop_emptied, int slot, bool two_cans);
+
 // The base paints the work screen's calculation may use: the paint line's fixed set for the
 // coat type, unpriced ones left out, the line's pairs written to the substitute table; the
 // work's second selection set is cleared.

@@ -196,6 +196,10 @@ class TouchJobScreen : public TouchPage {
   // per show or change; the half not asked for keeps its last value.
   void PredictDisplayedFormulation(PredictionPart part = PredictionPart::kAll,
                                    PredictionMode mode = PredictionMode::kInSimulation);
+  // The current step recalculated after its amounts changed (mode 1 drops an emptied colorant,
+  // see RecalculateStep; `slot` the three-coat variant's), reloaded and predicted; the page is
+  // left in form edit. No control of the page calls it.
+  void RecalculateCurrentTrial(int mode, int slot);
   // The band's prompt for the displayed step.
   int GuidanceStep() const;
   // Hands a prompt to the band of the window that hosts the page, repainted at once.

@@ -224,6 +224,15 @@ void TouchJobScreen::OnHistoryArea() {
   Invalidate(false);
 }
 
+void TouchJobScreen::RecalculateCurrentTrial(int mode, int slot) {
+  const int step = core::CurrentHistoryStep;
+  if (step < 0 || step >= core::kHistorySteps) return;
+  RecalculateStep(step, mode == 1, slot, tables_.layout->cans == 2);
+  LoadStepIntoScreen();
+  PredictDisplayedFormulation(PredictionPart::kAll, PredictionMode::kInEitherMode);
+  state_.SetFormEdit(true);
+}
+
 void TouchJobScreen::StepTrial(int x) {
   const int thumb = ThumbWidth();
   const engine::StepTrack track{35 + thumb, 291 - thumb, 7};

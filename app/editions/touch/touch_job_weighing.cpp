@@ -58,6 +58,9 @@ constexpr std::string_view kReadAndRemainsWeighed =
 constexpr std::string_view kRead = "Actual color is already measured. Please weigh the remains and go next step.";
 constexpr std::string_view kRemainsWeighed =
     "The remains are already weighed. Please measure the actural color and go next step.";
+constexpr Text3 kTopTargetZero{"Target Volume is Zero. Please set Target Volume.",
+                               "目標量が設定されていません。設定してください。",
+                               "Muc tieu chua duoc dat. Vui long dat muc tieu."};
 constexpr Text3 kCannot{"Can not perform this operation.", "その操作はできません。", "Cac hoat dong la khong the."};
 constexpr Text3 kNotWeighed{"Not weighed.", "計量されていません。計量または最終計量をしてください。", "Khong can."};
 constexpr Text3 kAfterNine{"Cannot weigh the remains after 9 correction steps.",
@@ -69,23 +72,22 @@ constexpr WeighingRefusalRow kWeighingRefusals[] = {
      kAny,
      kAny,
      {"Candidate selection was not completed.", "候補選択が完了していません。", "Chon CAND chua hoan thanh."}},
+    // The work screen says its candidate and zero-target refusals in its three languages only.
     {R::kNoCandidate,
      kWork,
      kAny,
      kAny,
-     {"Candidate selection was not completed.", "候補選択が完了していません。", "Viec chon CAND chua hoan thanh."}},
+     {"Candidate selection was not completed.", "候補選択が完了していません。", "Viec chon CAND chua hoan thanh."},
+     true},
     {R::kNoTargetVolume,
      kWork,
      kAny,
      0,
      {"Target Volume is Zero. Please set Target Volume.", "目標量が設定されていません。設定してください。",
-      "Khoi luong muc tieu la Zero. Vui long dat Khoi luong Muc tieu."}},
-    {R::kNoTargetVolume,
-     kAny,
-     kAny,
-     kAny,
-     {"Target Volume is Zero. Please set Target Volume.", "目標量が設定されていません。設定してください。",
-      "Muc tieu chua duoc dat. Vui long dat muc tieu."}},
+      "Khoi luong muc tieu la Zero. Vui long dat Khoi luong Muc tieu."},
+     true},
+    {R::kNoTargetVolume, kWork, kAny, kAny, kTopTargetZero, true},
+    {R::kNoTargetVolume, kAny, kAny, kAny, kTopTargetZero},
     // The step order: English alike for both weighings.
     {R::kReadAndRemainsWeighed,
      kAny,
@@ -416,10 +418,12 @@ bool TouchJobScreen::RefusedOverTarget(const CanWeighingRun& run) {
   // A can less than a thousandth of a gram over its target goes through, in either mode; the
   // work screen tells, rather than warns, that the can is full.
   if (run.what != WeighStep::kFinal || run.Quantity() - run.weighing.target_volume < 0.001) return false;
-  Message(Text3{"Current Volume is bigger than Target Volume.",
-                "現在量が目標量を超えています。正しい値を設定してください。", "Khoi luong hien tai lon hon muc tieu."}
-              .Current(),
-          !run.work_screen);
+  // The work screen says it in its three languages only.
+  const Text3 full{"Current Volume is bigger than Target Volume.",
+                   "現在量が目標量を超えています。正しい値を設定してください。",
+                   "Khoi luong hien tai lon hon muc tieu."};
+  if (const std::string_view said = run.work_screen ? full.Spoken() : full.Current(); !said.empty())
+    Message(said, !run.work_screen);
   // On the work screen the candidate stays taken over, as a move onto the first step takes
   // it: the first step holds nothing but the candidate and its first quantity.
   if (run.work_screen && run.taken_over) {

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "calc/calc_worker.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
@@ -42,6 +45,17 @@ class CalcFolderTest : public core::testing::DataFolderTest {
     core::ProgressTick = core::CalcLaunched = core::CalcLaunchMode = core::WorkProgressKind = 0;
     core::MultiSequenceMode = 0;
     core::WorkTable[kJob].TargetSpectra[0][0] = 0.5;  // a measured target
+  }
+  // The target family's files, `records` zero records each.
+  static void ZeroTargetFiles(std::uint64_t records) {
+    const core::DataPathTableRecord& t = core::DataPathTable;
+    for (const auto& [path, size] : {std::pair{&t.TDdataPath, core::kTargetRecordSize},
+                                     {&t.TDCdataPath, core::kTargetComplexRecordSize},
+                                     {&t.TLdataPath, core::kToleranceRecordSize},
+                                     {&t.TDdataImagePath, core::kImageDataRecordSize},
+                                     {&t.TDdataImage2Path, core::kImageDataRecordSize},
+                                     {&t.TDdataImage3Path, core::kImageDataRecordSize}})
+      Zeros(*path, size, records);
   }
   void TearDown() override {
     calc::StopCalcWorker();

@@ -700,6 +700,19 @@ TEST_F(TouchDatabaseTest, ACodeSearchKeepsOnlyRecordsOfTheSolidJobsKind) {
   core::CurrentPaintSystem = paint_system;
 }
 
+// The job's car maker code is a pattern like the typed entries: trimmed, and found at the
+// beginning of the record's maker code.
+TEST_F(TouchDatabaseTest, TheCarMakerCodeIsSearchedTrimmed) {
+  database::testing::PutEntry(0, {"RED", "C0", "", "", "TY"}, {database::testing::StepSpec{}});
+  database::testing::PutEntry(1, {"RED", "C1", "", "", "NS"}, {database::testing::StepSpec{}});
+  Index();
+  Work().TargetSpectra = {};  // no target: by the texts alone
+  platform::text::CopyToField(" TY  ", JobCarMakerCode(Work()));
+  EXPECT_EQ(FindDatabaseScreenHits(kJob, {}).kind, 2);
+  std::vector<int> entries(database::DBHitTable.entry, database::DBHitTable.entry + database::DBHitTable.count);
+  EXPECT_EQ(entries, std::vector<int>{0});
+}
+
 TEST_F(TouchDatabaseTest, APersonAloneIsSearchedAsOriginFirstThenAsColourMatchingPerson) {
   // Entry 0 matched AB, entry 1 was made from AB's formulation, entry 2 is someone else's.
   const char* roles[3][2] = {{"xABx", ""}, {"", "ab"}, {"XY", ""}};

@@ -15,6 +15,7 @@
 #include "core/data/edition.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
@@ -275,6 +276,47 @@ TEST_F(TouchCalculationTest, AThreeCoatStepTakesThePaintLinesAdditivesInEachCan)
   EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(core::HistoryTable[0]), 400.0) << "the first step's base can";
 }
 
+// The work screen's calculation takes the paint line's base paints and stores the job with
+// them before it calculates; an append job keeps its own mode on file meanwhile.
+TEST_F(TouchCalculationTest, TheWorkScreensBasePaintSelectionIsStoredWithTheJob) {
+  ZeroTargetFiles(core::kWorkCount);
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    Work().CoatType = 4;
+    Work().CorrectionType = mode;
+    engine::BaseBatchSize(Work()) = 1000;
+    Work().SelectionStates[0][5] = 1;  // not of paint line 0's three-coat set
+    core::AccessTargetData(kJob, core::kTargetWrite);
+    Work().SelectionStates[0][5] = 3;
+    Work().CorrectionType = 7;
+    core::AccessTargetData(kJob, core::kTargetRead);
+    ASSERT_EQ(Work().SelectionStates[0][5], 1);
+    ASSERT_EQ(Work().CorrectionType, mode);
+    core::ClearHistoryData(0);
+    core::CurrentHistoryStep = -1;
+    StepCalculation c = Calculation();
+    c.screen = engine::JobScreen::kWorkScreen;
+    c.two_cans = true;
+    ASSERT_EQ(PrepareStepCalculation(c), CalculationStart::kReady);
+    int stored_mode = -1, stored_state = -1;
+    StepCalculationView v = View();
+    v.progress = [&](int) {
+      if (stored_mode != -1) return;
+      const core::WorkRecord running = Work();
+      core::AccessTargetData(kJob, core::kTargetRead);
+      stored_mode = Work().CorrectionType;
+      stored_state = Work().SelectionStates[0][5];
+      Work() = running;
+    };
+    RunStepCalculation(c, v);
+    EXPECT_EQ(Work().SelectionStates[0][5], 0);
+    EXPECT_EQ(stored_state, 0) << "the selection is on file when the calculation starts";
+    EXPECT_EQ(stored_mode, mode);
+  }
+  Work().CorrectionType = 0;
+  Work().CoatType = 0;
+}
+
 TEST_F(TouchCalculationTest, ARefusedCorrectionStoresNothingAndRestoresTheMode) {
   Work().CorrectionType = 1;
   Work().AppendMode = 4;  // simple scale up
@@ -527,6 +569,116 @@ TEST_F(TouchCalculationTest, ASolidsQuickScoreIsItsColourAlone) {
     EXPECT_GT(hooks.fine_score(off), fine);
   }
   core::TextureKind = 0;
+  Work().CoatType = 0;
+}
+
+// A step to recalculate: colorant 2 at 3 % in the first absorption place and the first slot,
+// an emptied colorant 4 in the first flop-control place and in slot 3 (top can, pearl), and no
+// additives; step 0 of an appended job, shown.
+core::HistoryRecord& StepToRecalculate(int step) {
+  core::HistoryRecord& h = core::HistoryTable[step];
+  core::ClearHistoryStep(h);
+  for (int s = 0; s < core::kGroupedSlots; ++s) h.Formula.Ids[s] = -1;
+  for (int s = 0; s < core::kSlotCount; ++s) h.Slots.Ids[s] = -1;
+  for (int k = 0; k < core::kExtraMaterials; ++k) h.ExtraIds[k] = -1;
+  h.Formula.Ids[0] = 2, h.Formula.Amounts[0] = 3.0;
+  h.Formula.Ids[core::kFlopSlot0] = 4;
+  h.Slots.Ids[0] = 2, h.Slots.Amounts[0] = 3.0;
+  h.Slots.Ids[3] = 4, h.Slots.Layers[3] = 1, h.Slots.Classes[3] = 2;
+  h.TrialKind = 2;
+  core::CurrentHistoryStep = step;
+  return h;
+}
+
+TEST_F(TouchCalculationTest, ARecalculatedStepDropsAnEmptiedColorantOnlyWhenAskedAndOfItsCoatType) {
+  struct Case {
+    int coat;
+    bool drop;
+    bool flop_dropped, slot_dropped;
+  };
+  const Case cases[] = {{4, true, true, false},    {5, true, true, false},   {4, false, false, false},
+                        {6, true, false, false},   {109, true, false, true}, {109, false, false, false},
+                        {108, true, false, false}, {0, true, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "coat " << c.coat << " drop " << c.drop);
+    Work().CoatType = c.coat;
+    core::HistoryRecord& h = StepToRecalculate(0);
+    RecalculateStep(0, c.drop, 3, true);
+    EXPECT_EQ(h.Formula.Ids[core::kFlopSlot0], c.flop_dropped ? -1 : 4);
+    EXPECT_EQ(h.Slots.Ids[3], c.slot_dropped ? -1 : 4);
+    EXPECT_EQ(h.Slots.Layers[3], c.slot_dropped ? 0 : 1);
+    EXPECT_EQ(h.Slots.Classes[3], c.slot_dropped ? 0 : 2);
+    EXPECT_EQ(h.TrialKind, 1);
+  }
+  Work().CoatType = 0;
+}
+
+// The two-can types are predicted over the work's substrate after their additive rules; any
+// other type keeps the colour it had, and every step gets its colour values and is stored.
+TEST_F(TouchCalculationTest, ARecalculatedStepIsPredictedByItsCoatTypeAndStored) {
+  core::EditionCode = 3;
+  core::CurrentPaintSystem = 3;  // rule C: a third of each can is its additive
+  for (const int coat : {0, 4, 109}) {
+    SCOPED_TRACE(coat);
+    Work().CoatType = coat;
+    core::HistoryRecord& h = StepToRecalculate(0);
+    h.TrialSpectra = core::OutputTable[kCandidate].PredictedSpectra;
+    const core::AngleSpectra before = h.TrialSpectra;
+    RecalculateStep(0, false, 0, true);
+    const engine::StepFormula f = StepFormulaOf(h);
+    int additives = 0;
+    for (int k = 0; k < core::kExtraMaterials; ++k) additives += f.additive_ids[k] != -1;
+    if (coat == 0) {
+      EXPECT_EQ(additives, 0) << "no additive rules";
+      EXPECT_EQ(h.TrialSpectra, before);
+    } else {
+      EXPECT_GT(additives, 0) << "the paint line's additives";
+      core::AngleSpectra predicted{};
+      engine::SimulateStoredFormulaReflectance(coat, f.grouped, f.slots, predicted, Work().SubstrateSpectra);
+      EXPECT_EQ(h.TrialSpectra, predicted);
+      EXPECT_NE(h.TrialSpectra, before);
+    }
+    const core::HistoryRecord kept = h;
+    StoreColourValues(h, Work().TargetSpectra);
+    for (int g = 0; g < 3; ++g)
+      for (int v = 0; v < 4; ++v) EXPECT_EQ(kept.ColourValues[g][v], h.ColourValues[g][v]);
+    EXPECT_NE(h.ColourValues[1][3], 0.0);
+    core::ClearHistoryStep(h);
+    core::AccessHistoryData(kJob, 0, core::kHistoryRead);
+    EXPECT_EQ(h.TrialKind, 1) << "on file";
+    EXPECT_EQ(h.TrialSpectra, kept.TrialSpectra);
+  }
+  core::EditionCode = core::kDefaultEditionCode;
+  core::CurrentPaintSystem = 0;
+  Work().CoatType = 0;
+}
+
+// An appended step after the first is weighed as its additions to the step before; the first
+// step, with nothing before it, and a remade one keep theirs.
+TEST_F(TouchCalculationTest, AnAppendedStepIsRecalculatedWithItsAdditionsToTheStepBefore) {
+  Work().CoatType = 4;
+  engine::BatchSize(Work()) = engine::BaseBatchSize(Work()) = 1000;
+  struct Case {
+    int mode, step;
+    bool added;
+  };
+  for (const Case c : {Case{1, 1, true}, Case{1, 0, false}, Case{0, 1, false}}) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " step " << c.step);
+    Work().CorrectionType = c.mode;
+    StepToRecalculate(0);
+    engine::BaseFinalWeight(core::HistoryTable[0]) = 400;
+    core::HistoryRecord& h = StepToRecalculate(c.step);
+    h.Formula.Amounts[0] = 4.0;
+    engine::BaseWeightBeforeAdding(h) = 400;  // the first batch's remains
+    engine::BaseFinalWeight(h) = 1000;        // topped up to the can's batch
+    h.SecondAmounts[0] = 99;
+    RecalculateStep(c.step, false, 0, true);
+    if (c.added)
+      EXPECT_NEAR(h.SecondAmounts[0], 4.0 * 10 - 3.0 * 4, 1e-6) << "40 g of the 1000 g base less the 12 g in it";
+    else
+      EXPECT_EQ(h.SecondAmounts[0], 99);
+  }
+  Work().CorrectionType = 0;
   Work().CoatType = 0;
 }
 

@@ -979,6 +979,12 @@ TEST(TouchWeighingRefusalMessageTest, EachScreenSaysItsOwnRow) {
       {k3, kFinal, 0, kVi, R::kNoTargetVolume, "Muc tieu chua duoc dat. Vui long dat muc tieu."},
       {k3, kBatch, 0, kVi, R::kNoCandidate, "Chon CAND chua hoan thanh."},
       {kW, kFinal, 1, kVi, R::kNoCandidate, "Viec chon CAND chua hoan thanh."},
+      // The work screen's candidate and zero-target refusals go unsaid under another language.
+      {kW, kBatch, 0, kDe, R::kNoCandidate, ""},
+      {kW, kFinal, 0, kDe, R::kNoTargetVolume, ""},
+      {kW, kFinal, 1, kDe, R::kNoTargetVolume, ""},
+      {k3, kBatch, 0, kDe, R::kNoCandidate, "Candidate selection was not completed."},
+      {k3, kFinal, 0, kDe, R::kNoTargetVolume, "Target Volume is Zero. Please set Target Volume."},
       {k3, kLeft, 0, kVi, R::kNothingInCan, "Khong can."},
       {kW, kLeft, 0, kVi, R::kNothingInCan, "Trong luong hien tai bang knong."},
       {k3, kLeft, 0, kDe, R::kNotPossible, "Can not perform this operation."},
@@ -1343,6 +1349,12 @@ TEST_F(TouchJobScreenTest, AWorkScreenFinalWeighingRefusedForAFullCanKeepsTheCan
     EXPECT_EQ(h0.StepValue, 0);
     EXPECT_EQ(h0.Formula.Ids[0], 2);
     EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(h0), 100.0);
+    // Under a language the edition does not speak the can is refused without a word.
+    core::CurrentLanguage = core::kLanguageGerman;
+    Press(page, kFinalWeighing);
+    core::CurrentLanguage = core::kLanguageEnglish;
+    EXPECT_TRUE(answers.Answered().empty());
+    EXPECT_EQ(Shown().size(), shown + 1);
   });
   core::SettingsBlock.WorkScreenBytes[3] = 0;
 }
@@ -2502,6 +2514,33 @@ TEST_F(TouchJobEngineTest, AThumbDragFollowsThePointerAndAnArrowEndRepeats) {
     EXPECT_NEAR(page.State().rows().rows()[0].actual, now - 0.2, 1e-9);
     page.OnTimer(17);  // beyond the rows: nothing
     EXPECT_NEAR(page.State().rows().rows()[0].actual, now - 0.2, 1e-9);
+  });
+}
+
+// The recalculation of the shown trial reloads the page from the stored step and leaves it in
+// form edit whatever it was in; without a trial it does nothing.
+TEST_F(TouchJobEngineTest, ARecalculatedTrialIsShownAndLeavesThePageInFormEdit) {
+  Work().CoatType = 4;
+  SetWorkScreenCandidate();
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
+    core::CurrentHistoryStep = -1;
+    page.RecalculateCurrentTrial(1, 0);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 0) << "no trial: nothing recalculated";
+    core::HistoryRecord& h0 = OneWeighedStep(2, 1, 500, 2);
+    h0.Formula.Ids[core::kFlopSlot0] = 4;
+    h0.Formula.Amounts[core::kFlopSlot0] = 0;
+    h0.Formula.Amounts[0] = 5.0;
+    if (page.State().form_edit()) page.ToggleFormEdit();
+    ASSERT_FALSE(page.State().form_edit());
+    page.RecalculateCurrentTrial(1, 0);
+    EXPECT_TRUE(page.State().form_edit());
+    EXPECT_EQ(h0.TrialKind, 1);
+    EXPECT_EQ(h0.Formula.Ids[core::kFlopSlot0], -1) << "the emptied flop control is dropped";
+    const auto& rows = page.State().rows().rows();
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const engine::TouchRow& r) { return r.colorant == 4; }));
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const engine::TouchRow& r) { return r.colorant == 1; }))
+        << "the step's metallic is on the table";
   });
 }
 

@@ -471,17 +471,6 @@ class TouchWindowTest : public app::testing::CalcFolderTest {
     core::CurrentScreen = core::PreviousScreen = 0;
     CalcFolderTest::TearDown();
   }
-  // The target family's files, `records` zero records each.
-  static void ZeroTargetFiles(std::uint64_t records) {
-    const core::DataPathTableRecord& t = core::DataPathTable;
-    for (const auto& [path, size] : {std::pair{&t.TDdataPath, core::kTargetRecordSize},
-                                     {&t.TDCdataPath, core::kTargetComplexRecordSize},
-                                     {&t.TLdataPath, core::kToleranceRecordSize},
-                                     {&t.TDdataImagePath, core::kImageDataRecordSize},
-                                     {&t.TDdataImage2Path, core::kImageDataRecordSize},
-                                     {&t.TDdataImage3Path, core::kImageDataRecordSize}})
-      Zeros(*path, size, records);
-  }
 };
 
 TEST_F(TouchWindowTest, TabsShowOnePageAtATimeAndRefuseWhatTheWorkCannotDo) {
