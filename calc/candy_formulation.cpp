@@ -89,8 +89,9 @@ struct Screening {
   double score = 0.0;
 };
 
-// Evaluates the screenings on the pool, then shows, counts and takes them over in order.
-// False when a stop was requested: a stopped optimisation is not a result. A stage gathers
+// Evaluates the screenings on the pool, showing and counting each as its optimisation ends,
+// then takes them over in order. False when a stop was requested: a stopped optimisation is
+// not a result. A stage gathers
 // its formulas first (one allocation per stage, never per evaluation) so that the pool's
 // threads can optimise them side by side; the pools themselves hold fixed storage.
 //
@@ -99,10 +100,9 @@ struct Screening {
 template <typename Prepare, typename Commit>
 bool RunBatch(const CandyRun& run, const CandyStep& step, std::vector<Screening>& batch, Prepare prepare, Commit commit,
               double* flop_carry = nullptr) {
-  auto take_over = [&](Screening& s) {
+  auto finished = [&](const Screening& s) {
     ShowFormula(s.f);
     CountCombination(step.row);
-    commit(s);
   };
   if (flop_carry != nullptr && run.base_flop >= 0)
     return EvaluateCarried(
@@ -113,14 +113,14 @@ bool RunBatch(const CandyRun& run, const CandyStep& step, std::vector<Screening>
           s.score = run.evaluate(run, step, s.f);
           amount = BaseFlopAmount(run, s.f);
         },
-        take_over);
+        commit, finished);
   return EvaluateInOrder(
       run.job.stop, run.job.pool, batch,
       [&](Screening& s) {
         prepare(s);
         s.score = run.evaluate(run, step, s.f);
       },
-      take_over);
+      commit, finished);
 }
 
 template <typename Commit>
@@ -452,6 +452,10 @@ EffectRepresentative ChooseEffectRepresentative(int work, const core::AngleSpect
     if (l.must_count > 0) {
       r.id = l.must[0];
     } else if (core::MeasureConditions.GeometryCount > 1) {
+      // The choice is made at the second geometry. A one-angle instrument measures none there:
+      // the target's and the panels' values at it are no measurement (empty, or left from
+      // another instrument), and a choice made on them would be arbitrary, so such a job has
+      // no representative.
       double t[3];
       LabOf(target[1], t);
       r.id = NearestInHue(t, l.may, l.may_count, core::EpLevelSpectraB);  // the panel over black

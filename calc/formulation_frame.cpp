@@ -324,6 +324,11 @@ void ShowFormula(const WorkingFormula& f) {
     }
 }
 
+std::mutex& ProgressLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 void ShowSlotFormula(const core::SlotFormula& f) { core::ShowCalcFormula(f); }
 
 void CountCombination(int slot) { core::CountCalculation(slot); }

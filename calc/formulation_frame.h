@@ -14,9 +14,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -211,17 +213,38 @@ void SetCalcStage(int stage);
 void BeginFormulation();
 void EndStopped();
 
+// The progress of a stage's evaluations, given to the evaluation helpers below: called once for
+// every optimisation as it ends, not when its batch is taken over, so the progress display
+// moves with the work. Calls are made one at a time (the formula shown is one whole formula),
+// never for an evaluation a stop cut short. It shows and counts only: what a stage keeps
+// comes from `commit`, in batch order.
+struct NoProgress {
+  template <typename Item>
+  void operator()(const Item&) const {}
+};
+std::mutex& ProgressLock();
+
+template <typename Progress, typename Item>
+void ReportFinished(Progress& progress, const Item& item) {
+  if constexpr (!std::is_same_v<Progress, NoProgress>) {
+    std::lock_guard<std::mutex> lock(ProgressLock());
+    progress(item);
+  }
+}
+
 // Evaluates every item of `batch` on the job's pool with `evaluate(item)`, then hands them
-// to `commit(item)` in batch order, so the result is that of one thread. False when a stop
-// was requested; the batch is then dropped. Clears the batch.
-template <typename Item, typename Evaluate, typename Commit>
+// to `commit(item)` in batch order, so the result is that of one thread. `progress(item)` as
+// each evaluation ends (NoProgress above). False when a stop was requested; the batch is then
+// dropped. Clears the batch.
+template <typename Item, typename Evaluate, typename Commit, typename Progress = NoProgress>
 bool EvaluateInOrder(std::stop_token stop, FormulationPool* pool, std::vector<Item>& batch, Evaluate evaluate,
-                     Commit commit) {
+                     Commit commit, Progress progress = {}) {
   if (stop.stop_requested()) return false;
   auto task = [&](std::size_t i) {
     core::ScopedSearchStop installed(stop);
     if (stop.stop_requested()) return;
     evaluate(batch[i]);
+    if (!stop.stop_requested()) ReportFinished(progress, batch[i]);
   };
   if (pool != nullptr) {
     pool->ForEach(batch.size(), task);
@@ -246,11 +269,12 @@ bool EvaluateInOrder(std::stop_token stop, FormulationPool* pool, std::vector<It
 // item taken started from the value one thread would have given it, and the result is that of
 // one thread. A round takes as many items as the pool has threads after an item that left the
 // value as it found it, and one item after an item that moved it: where the value moves at
-// every item, nothing is evaluated twice.
+// every item, nothing is evaluated twice. `progress(item)` as each item is taken: an
+// evaluation from a value that did not hold is not one of the thread's optimisations.
 // False when a stop was requested; the batch is then dropped. Clears the batch.
-template <typename Item, typename Evaluate, typename Commit>
+template <typename Item, typename Evaluate, typename Commit, typename Progress = NoProgress>
 bool EvaluateCarried(std::stop_token stop, FormulationPool* pool, std::vector<Item>& batch, double& carried,
-                     Evaluate evaluate, Commit commit) {
+                     Evaluate evaluate, Commit commit, Progress progress = {}) {
   if (stop.stop_requested()) return false;
   struct Evaluated {
     bool done = false;
@@ -287,6 +311,7 @@ bool EvaluateCarried(std::stop_token stop, FormulationPool* pool, std::vector<It
       batch[taken] = std::move(e.item);
       unmoved = same(e.end, carried);
       carried = e.end;
+      ReportFinished(progress, batch[taken]);
     }
   }
   for (Item& item : batch) commit(item);
@@ -294,9 +319,10 @@ bool EvaluateCarried(std::stop_token stop, FormulationPool* pool, std::vector<It
   return true;
 }
 
-template <typename Item, typename Evaluate, typename Commit>
-bool EvaluateInOrder(const FormulationJob& job, std::vector<Item>& batch, Evaluate evaluate, Commit commit) {
-  return EvaluateInOrder(job.stop, job.pool, batch, evaluate, commit);
+template <typename Item, typename Evaluate, typename Commit, typename Progress = NoProgress>
+bool EvaluateInOrder(const FormulationJob& job, std::vector<Item>& batch, Evaluate evaluate, Commit commit,
+                     Progress progress = {}) {
+  return EvaluateInOrder(job.stop, job.pool, batch, evaluate, commit, progress);
 }
 
 // The pool for a thread: one thread while the reference correction is on (its weighing

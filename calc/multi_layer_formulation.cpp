@@ -99,8 +99,8 @@ struct StageSettings {
   bool flop_term;
 };
 
-// Evaluates the batch (after `prepare` on each) on the pool, then shows, counts and commits
-// the results in order. False on a stop: the batch is dropped.
+// Evaluates the batch (after `prepare` on each) on the pool, showing and counting each as it
+// ends, then commits the results in order. False on a stop: the batch is dropped.
 template <typename Prepare, typename Commit>
 bool EvaluateBatch(const MultiLayerRun& run, std::vector<Evaluation>& batch, const StageSettings& s, Prepare prepare,
                    Commit commit) {
@@ -110,10 +110,10 @@ bool EvaluateBatch(const MultiLayerRun& run, std::vector<Evaluation>& batch, con
         prepare(e);
         e.score = EvaluateFormula(run, e.f, s.iterations, s.appearance, s.flop_term);
       },
-      [&](Evaluation& e) {
+      commit,
+      [&](const Evaluation& e) {
         ShowSlotFormula(e.f.slots);
         CountCombination(s.row);
-        commit(e);
       });
 }
 

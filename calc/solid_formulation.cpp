@@ -243,9 +243,11 @@ bool AbsorptionStage(const FormulationJob& job, const SolidStage& st, CandidateP
   batch.reserve(batch_size);
   long long taken = 0;
   auto evaluate = [&](Item& item) { item.score = EvaluateCombination(job, st, item.f); };
-  auto commit = [&](Item& item) {
+  auto finished = [](const Item& item) {
     ShowFormula(item.f);
     CountCombination(core::AbsorptionLower);
+  };
+  auto commit = [&](Item& item) {
     kept.Offer(SolidEntry{item.f, item.score});
     if (observer) observer(++taken);
   };
@@ -254,9 +256,9 @@ bool AbsorptionStage(const FormulationJob& job, const SolidStage& st, CandidateP
     item.f = start;
     c.Fill(st.lists, item.f.ids[kAbs]);
     batch.push_back(item);
-    if (batch.size() == batch_size && !EvaluateInOrder(job, batch, evaluate, commit)) return false;
+    if (batch.size() == batch_size && !EvaluateInOrder(job, batch, evaluate, commit, finished)) return false;
   }
-  return EvaluateInOrder(job, batch, evaluate, commit);
+  return EvaluateInOrder(job, batch, evaluate, commit, finished);
 }
 
 }  // namespace

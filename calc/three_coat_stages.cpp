@@ -93,13 +93,12 @@ class StageRunner {
   bool Flush() {
     if (batch_.empty()) return !StopRequested(*run_.job);
     const FormulationJob& job = *run_.job;
-    // The items of a batch are evaluated side by side, so the shown formula is set once per item
-    // as it is committed, in item order, rather than from the workers around each optimisation.
-    auto commit = [this](Item& item) {
+    // The items of a batch are evaluated side by side: each is shown and counted as its
+    // optimisation ends, one at a time.
+    auto finished = [this](const Item& item) {
       form_.Show(stage_, item.f);
       if (stage_ == ThreeCoatStage::TopAbsorption) SetCalcStage(0);
       CountCombination(SlotOf(stage_));
-      commit_(item);
     };
     if (carries_)
       return EvaluateCarried(
@@ -109,9 +108,9 @@ class StageRunner {
             Evaluate(item);
             amount = item.f.amounts[kFlop][1];
           },
-          commit);
+          commit_, finished);
     return EvaluateInOrder(
-        job.stop, job.pool, batch_, [this](Item& item) { Evaluate(item); }, commit);
+        job.stop, job.pool, batch_, [this](Item& item) { Evaluate(item); }, commit_, finished);
   }
 
  private:

@@ -117,8 +117,9 @@ struct Screening {
   double score = 0.0;
 };
 
-// Evaluates the screenings on the pool, then takes them over in order. False when a stop
-// was requested: the batch is dropped, since a stopped optimisation is not a result.
+// Evaluates the screenings on the pool, showing and counting each as it ends, then takes them
+// over in order. False when a stop was requested: the batch is dropped, since a stopped
+// optimisation is not a result.
 //
 // With `companion`, the flop companion's amount goes on from one optimisation to the next:
 // each screening starts it where the one before ended, as one thread evaluates them.
@@ -129,10 +130,7 @@ bool RunScreenings(const TwoCoatRun& run, std::vector<Screening>& batch, int slo
     core::AngleSpectra prediction{};
     s.score = ScreenFormula(run, s.f, iterations, appearance, prediction);
   };
-  auto take_over = [&](Screening& s) {
-    CountScreening(s.f, slot);
-    commit(s);
-  };
+  auto finished = [&](const Screening& s) { CountScreening(s.f, slot); };
   if (companion != nullptr && run.flop_companion >= 0)
     return EvaluateCarried(
         run.stop, run.pool, batch, *companion,
@@ -142,14 +140,14 @@ bool RunScreenings(const TwoCoatRun& run, std::vector<Screening>& batch, int slo
           screen(s);
           amount = s.f.amounts[kFlop][0];
         },
-        take_over);
+        commit, finished);
   return EvaluateInOrder(
       run.stop, run.pool, batch,
       [&](Screening& s) {
         prepare(s);
         screen(s);
       },
-      take_over);
+      commit, finished);
 }
 
 void NoPrepare(Screening&) {}

@@ -55,6 +55,9 @@ bool JointStage(const FormulationJob& job, const JointLists& lists, CandidatePoo
   long long taken = 0;
   bool stopped = false;
   auto evaluate = [&](Item& item) { item.score = EvaluateJointFormula(job, item.f); };
+  // Shown and counted as taken over, not as each evaluation ends: the done rows are positions in
+  // the enumeration and would step back when a later formula finished first. A batch is a few
+  // formulas per pool thread, so the count still moves with the work.
   auto commit = [&](Item& item) {
     ShowFormula(item.f);
     core::CalcProgressBlock.calculationsDone.fetch_add(1, std::memory_order_relaxed);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 #include <stop_token>
 #include <utility>
@@ -468,6 +469,39 @@ TEST_F(CandyStagesTest, TheFlopRepresentativeStartsWhereTheLastOptimisationLeftI
     EXPECT_EQ(seen[i].f.amounts[kFlop][0], first_lead ? 0.0 : static_cast<double>(i))
         << "evaluation " << i << " of stage " << seen[i].stage;
     first_lead = false;
+  }
+}
+
+// With one thread the optimisations run one after another, so each finds the one before it
+// shown and counted: in a stage taken over in order and in one that carries the flop
+// representative's amount on.
+TEST_F(CandyStagesTest, EachOptimisationIsShownAndCountedAsItEnds) {
+  SelectSet(kAbs, 1, {1, 2});
+  SelectSet(kMet, 2, {0, 1, 2, 3, 4, 5, 6});
+  SelectSet(kFlop, 0, {2});
+  const std::map<int, int> row = {{0, core::AbsorptionLower}, {1, core::MetallicPre}, {2, core::MetallicLower}};
+  struct Progress {
+    int done, total, shown_absorption, shown_metallic;
+  };
+  std::vector<Progress> at;
+  optimise = [&](int stage, CandyFormula&) {
+    if (stage > 2) return;
+    const core::CalcProgressRecord& b = core::CalcProgressBlock;
+    at.push_back({Done(row.at(stage)), b.calculationsDone.load(), b.absorptionIds[0].load(), b.metallicIds[0].load()});
+  };
+  std::vector<CandyFormula> final_input;
+  ASSERT_TRUE(Run(final_input));
+  ASSERT_EQ(OfStage(0).size(), 2u);
+  ASSERT_EQ(OfStage(1).size(), 14u);
+  ASSERT_FALSE(OfStage(2).empty());
+  std::map<int, int> of_stage;
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    const int stage = seen[i].stage;
+    EXPECT_EQ(at[i].done, of_stage[stage]++) << "evaluation " << i << " of stage " << stage;
+    EXPECT_EQ(at[i].total, static_cast<int>(i));
+    if (i == 0) continue;
+    EXPECT_EQ(at[i].shown_absorption, seen[i - 1].f.ids[kAbs][0]) << "evaluation " << i;
+    EXPECT_EQ(at[i].shown_metallic, seen[i - 1].f.ids[kMet][0]) << "evaluation " << i;
   }
 }
 

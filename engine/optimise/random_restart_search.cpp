@@ -106,6 +106,7 @@ void RandomRestartSearchSeeded(unsigned seed, int job, int passes, const std::in
       core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
       delta_e[g] = core::DeltaEab(lab, target_lab[g]);
     }
+    core::WriteLivePrediction(prediction, delta_e, geometries, core::MeasureConditions.BandCount);
     const double score = FormulaObjective(delta_e, work.TargetSpectra, prediction);
     if (pass == 0 || score < best) {
       best = score;

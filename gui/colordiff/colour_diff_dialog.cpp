@@ -646,4 +646,13 @@ int RunColourDifference() {
   return dialog.DoModal();
 }
 
+bool OpenFromMainWindow(const std::function<void()>& before, const std::function<void()>& after) {
+  if (core::MeasureConditions.Started != 1) return false;
+  before();
+  RunColourDifference();
+  core::ReportType = core::kFormulaReport;
+  after();
+  return true;
+}
+
 }  // namespace gui::colordiff

@@ -1,6 +1,8 @@
 #pragma once
 // The colour-difference viewers other areas and the main windows open.
 
+#include <functional>
+
 namespace gui::colordiff {
 
 // The viewer modally for the current work (or the measurement window's samples while
@@ -15,5 +17,11 @@ int RunColourDifferenceTrend(int source);
 
 // The colour-difference viewer as a main window's panel opens it: the report type is left as it was.
 int RunColourDifference();
+
+// The viewer as a main window's "Color Difference" button opens it: nothing at all until the
+// measurement conditions are started; then `before` (the window marks and redraws itself),
+// the viewer modally, the formula report as the print layout again, and `after`. True when
+// the viewer ran.
+bool OpenFromMainWindow(const std::function<void()>& before, const std::function<void()>& after);
 
 }  // namespace gui::colordiff

@@ -701,6 +701,8 @@ std::vector<VerdictRow> ColourValueRows(const core::TrendDataSetRecord& t, const
   const double dL = std::fabs(double{lt[0]} - ls[0]), da = std::fabs(double{lt[1]} - ls[1]),
                db = std::fabs(double{lt[2]} - ls[2]), dC = std::fabs(double{t.LChTable[T][0]} - t.LChTable[S][0]);
   const double dE = std::sqrt(dL * dL + da * da + db * db);
+  // Rounding can take the radicand just below 0 where the hue difference is none: its root
+  // would be shown as nan and judged FAIL for a colour within the tolerance, so it is 0.
   const double radicand = dE * dE - dL * dL - dC * dC;
   const double dH = radicand > 0 ? std::sqrt(radicand) : 0.0, dab = std::sqrt(da * da + db * db);
   // Geometries past the ten of the limits are shown unjudged.

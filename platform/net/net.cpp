@@ -65,6 +65,9 @@ struct Target {
 std::optional<Target> ParseUrl(const std::string& url) {
   std::unique_ptr<CURLU, UrlCleanup> u(curl_url());
   if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  // A URL names a file: one with nothing after its host is refused (the library would ask for "/").
+  if (const auto host = url.find("://"); host == std::string::npos || url.find('/', host + 3) == std::string::npos)
+    return std::nullopt;
   auto part = [&](CURLUPart which, unsigned flags) -> std::optional<std::string> {
     char* raw = nullptr;
     if (curl_url_get(u.get(), which, &raw, flags) != CURLUE_OK) return std::nullopt;
@@ -222,7 +225,8 @@ class Transfer {
     if (const CURLcode rc = GlobalInit(); rc != CURLE_OK)
       return Fail(TransferError::LibraryStart, "The network library could not start", 0, rc);
     auto target = ParseUrl(url);
-    if (!target) return Fail(TransferError::BadUrl, std::string(verb_) + ": not an http, https, ftp or ftps URL");
+    if (!target)
+      return Fail(TransferError::BadUrl, std::string(verb_) + ": not an http, https, ftp or ftps URL with a path");
     url_ = target->url;
     scheme_ = target->scheme;
     if (options_.credentials) target->credentials = options_.credentials;

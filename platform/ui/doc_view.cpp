@@ -222,6 +222,8 @@ void View::RunJob(PrintInfo& info) {
   }
   OnEndPrinting(*attributes, info);
   info.job = nullptr;
+  // Also where a page could not start, although a layout alone would give up silently there: a
+  // print that produces nothing without a word would read as printed.
   if (failed || !job->EndDoc()) {
     job->Abort();
     AppMessageBox("Failed to start print job.");

@@ -774,13 +774,15 @@ void COrbanthDlgTMB::OnLaunch(int id) {
   if (id == tmb::kIlluminant) return EditIlluminant();
   if (id == tmb::kColorDifference) {
     // While the viewer is open the panel shows no waiting text of a run.
-    core::WaitPanelState = 3;
-    DrawMainPanel();
-    gui::colordiff::RunColourDifferenceViewer();
-    // The viewer's print layout is its own: the report view goes back to the formula report.
-    core::ReportType = core::kFormulaReport;
-    core::WaitPanelState = 0;
-    DrawMainPanel();
+    gui::colordiff::OpenFromMainWindow(
+        [this] {
+          core::WaitPanelState = 3;
+          DrawMainPanel();
+        },
+        [this] {
+          core::WaitPanelState = 0;
+          DrawMainPanel();
+        });
     return;
   }
   if (id == tmb::kSetMode) {

@@ -969,12 +969,15 @@ void COrbanthDlgVLD::OnHistory() {
 }
 
 void COrbanthDlgVLD::OnColorDifference() {
-  core::PanelMessageMode = 3;
-  DrawFormulaPanel();
-  gui::colordiff::RunColourDifference();
-  core::ReportType = 0;  // the viewer may have chosen its own print layout
-  core::PanelMessageMode = 0;
-  DrawFormulaPanel();
+  gui::colordiff::OpenFromMainWindow(
+      [this] {
+        core::PanelMessageMode = 3;
+        DrawFormulaPanel();
+      },
+      [this] {
+        core::PanelMessageMode = 0;
+        DrawFormulaPanel();
+      });
 }
 
 void COrbanthDlgVLD::OnType() {

@@ -16,6 +16,7 @@
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "instruments/model_traits.h"
@@ -216,9 +217,9 @@ void COrbanthDlgRD::StartRemake(int work) {
   w.WarningMessage = 0;
   // The "Add" switches are what the correction reads; the class rows stay the job's.
   std::fill_n(core::BaseSwitch(w), core::kSwitchWords, std::int16_t{1});
-  // No correction step or class count is set: the correction searches take their step from
-  // the start pigment sum and read no class count, and the only class counts of the record
-  // are the colorants per formula of the formulation, which a remake must not change.
+  core::CorrectionStepValue[work] = 0.01;
+  // No class count is set: the correction searches read none, and the only class counts of the
+  // record are the colorants per formula of the formulation, which a remake must not change.
   static constexpr std::int16_t kAngles[5] = {90, 0, 100, 0, 100};
   std::copy(std::begin(kAngles), std::end(kAngles), w.Tolerance.GravFactor);
   static constexpr std::uint8_t kPriority[10] = {100, 100, 100, 100, 100, 100, 100, 100, 0, 0};

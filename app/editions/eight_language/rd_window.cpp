@@ -562,10 +562,13 @@ void COrbanthDlgRD::ToggleDifferenceView() {
 }
 
 void COrbanthDlgRD::OnColorDifference() {
-  DrawFormulaPanel();
-  gui::colordiff::RunColourDifference();
-  DrawFormulaPanel();
-  core::ReportType = 0;  // the viewer may have chosen its own print layout
+  // This window resets the print layout once more after its second drawing, where its own
+  // steps put it.
+  gui::colordiff::OpenFromMainWindow([this] { DrawFormulaPanel(); },
+                                     [this] {
+                                       DrawFormulaPanel();
+                                       core::ReportType = core::kFormulaReport;
+                                     });
 }
 
 void COrbanthDlgRD::OnLButtonDblClk(unsigned flags, ui::Point pt) {

@@ -902,12 +902,15 @@ void COrbanthDlgQF::OnType() {
 }
 
 void COrbanthDlgQF::OnColourDifference() {
-  main_window_mode_ = 3;
-  DrawFormulaPanel();
-  gui::colordiff::RunColourDifference();
-  core::ReportType = 0;  // the viewer may have chosen its own print layout
-  main_window_mode_ = 0;
-  DrawFormulaPanel();
+  gui::colordiff::OpenFromMainWindow(
+      [this] {
+        main_window_mode_ = 3;
+        DrawFormulaPanel();
+      },
+      [this] {
+        main_window_mode_ = 0;
+        DrawFormulaPanel();
+      });
 }
 
 void COrbanthDlgQF::OnPrimaryData() {

@@ -708,13 +708,16 @@ void COrbanthDlg::OnDataFile() {
 // --- launchers and view controls
 
 void COrbanthDlg::OnColourDifference() {
-  core::AccessTargetData(core::CurrentWork, core::kTargetReadBuffers);
-  core::WorkProgressKind = 3;
-  DrawFormulaList();
-  gui::colordiff::RunColourDifferenceViewer();
-  core::ReportType = core::kFormulaReport;
-  core::WorkProgressKind = 0;
-  DrawFormulaList();
+  gui::colordiff::OpenFromMainWindow(
+      [this] {
+        core::AccessTargetData(core::CurrentWork, core::kTargetReadBuffers);
+        core::WorkProgressKind = 3;
+        DrawFormulaList();
+      },
+      [this] {
+        core::WorkProgressKind = 0;
+        DrawFormulaList();
+      });
 }
 
 void COrbanthDlg::OnOption() {

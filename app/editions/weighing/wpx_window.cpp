@@ -300,13 +300,15 @@ void COrbanthDlgWPX::OnPaint() {
 void COrbanthDlgWPX::OnExit() { OnCancel(); }
 
 void COrbanthDlgWPX::OnColorDifference() {
-  if (!Started()) return;
-  core::ChildWindowCode = 3;
-  DrawFormulaPanel(Work());
-  gui::colordiff::RunColourDifference();
-  core::ReportType = 0;  // the viewer may have chosen its own print layout
-  core::ChildWindowCode = 0;
-  DrawFormulaPanel(Work());
+  gui::colordiff::OpenFromMainWindow(
+      [this] {
+        core::ChildWindowCode = 3;
+        DrawFormulaPanel(Work());
+      },
+      [this] {
+        core::ChildWindowCode = 0;
+        DrawFormulaPanel(Work());
+      });
 }
 
 // The editor reloads the primary data itself; a refused password opens nothing.

@@ -7,6 +7,7 @@ namespace core {
 
 std::int32_t TextureKind = 0;
 double AdditionAllowance[kWorkCount] = {};
+double CorrectionStepValue[kWorkCount] = {};
 LivePredictionTable LivePrediction{};
 
 namespace {

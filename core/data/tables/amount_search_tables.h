@@ -71,6 +71,10 @@ extern std::int32_t TextureKind;
 // the target record has no place for it; 0 keeps the first batch's share.
 extern double AdditionAllowance[kWorkCount];
 
+// Per work, the correction step value a remake of the eight-language window sets (0.01). Not
+// stored with the work either: the target record has no place for it.
+extern double CorrectionStepValue[kWorkCount];
+
 // The prediction a search is scoring, for the progress panel: the reflectance of every
 // geometry and band, then the CIE 1976 difference of every geometry. The searches write it
 // while the user-interface thread reads it on a timer, so each value is an atomic float;

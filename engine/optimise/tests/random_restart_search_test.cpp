@@ -58,6 +58,25 @@ TEST_F(RandomRestartTest, AGoodStartEndsAfterTheFirstPass) {
     for (int k = 0; k < f.counts[c]; ++k) EXPECT_NEAR(f.amounts[c][k], KnownTwoCoat().amounts[c][k], 1e-12);
 }
 
+TEST_F(RandomRestartTest, APassShowsThePredictionItScores) {
+  MakeTarget(KnownTwoCoat(), 0);
+  core::FormulaTotal(core::WorkTable[0]) = KnownTwoCoat().Total();
+  for (int g = 0; g < 10; ++g) {
+    for (auto& v : core::LivePrediction.Spectra[g]) v.store(-1.0f);
+    core::LivePrediction.DeltaE[g].store(-1.0f);
+  }
+  Formula f = KnownTwoCoat();
+  for (int c = 0; c < 2; ++c)
+    for (int k = 0; k < f.counts[c]; ++k) f.amounts[c][k] *= 2.0;  // rescaled to the target's own formula
+  Restart(f, 1);
+  const core::WorkRecord& w = core::WorkTable[0];
+  for (int g = 0; g < core::MeasureConditions.GeometryCount; ++g) {
+    for (int b = 0; b < 31; b += 10)
+      EXPECT_NEAR(core::LivePrediction.Spectra[g][b].load(), w.TargetSpectra[g][b], 1e-5);
+    EXPECT_NEAR(core::LivePrediction.DeltaE[g].load(), 0.0f, 1e-4) << g;
+  }
+}
+
 TEST_F(RandomRestartTest, DrawsRepeatWithTheSeedAndNeverLoseTheBest) {
   MakeTarget(KnownTwoCoat(), 0);
   core::FormulaTotal(core::WorkTable[0]) = KnownTwoCoat().Total();

@@ -82,6 +82,31 @@ TEST_F(ColourDiffDialogTest, RunningTheViewerLeavesTheFormulaReport) {
   EXPECT_EQ(core::ReportType, core::kFormulaReport);
 }
 
+// A main window's button opens the viewer only once the measurement conditions are started,
+// between the window's own steps, and leaves the formula report as the print layout.
+TEST_F(ColourDiffDialogTest, AMainWindowOpensTheViewerOnlyOnceTheConditionsAreStarted) {
+  for (const int started : {0, 1, 2, -1}) {
+    core::MeasureConditions.Started = started;
+    core::ReportType = 5;
+    std::string steps;
+    testkit::ModalAnswers answers;
+    answers.Answer(kColourDiffDialogId, [&] {
+      steps += "viewer ";
+      core::ReportType = 1;
+      return ui::IDOK;
+    });
+    const bool opened = OpenFromMainWindow([&] { steps += "before "; },
+                                           [&] {
+                                             steps += "after";
+                                             EXPECT_EQ(core::ReportType, core::kFormulaReport);
+                                           });
+    const bool runs = started == 1;
+    EXPECT_EQ(opened, runs) << started;
+    EXPECT_EQ(steps, runs ? "before viewer after" : "") << started;
+    EXPECT_EQ(core::ReportType, runs ? core::kFormulaReport : 5) << started;
+  }
+}
+
 TEST_F(ColourDiffDialogTest, ImageBarFollowsTheImageVariation) {
   const int kMax[9] = {0, 0, 0, 1, 1, 1, 2, 1, 2};
   for (int variation = 0; variation <= 8; ++variation) {

@@ -391,9 +391,10 @@ TEST_F(NetTest, HttpsFollowsRedirectsOnlyToHttps) {
   EXPECT_TRUE(Download(other.Url("/"), folder_ / "empty").ok());
 }
 
-TEST_F(NetTest, UrlsOutsideTheAllowedSchemesOrOnPortZeroAreRefused) {
+TEST_F(NetTest, UrlsOutsideTheAllowedSchemesOnPortZeroOrWithoutAPathAreRefused) {
   for (const char* url : {"file:///etc/hostname", "gopher://127.0.0.1/x", "scp://127.0.0.1/x", "no url at all", "",
-                          "http://127.0.0.1:0/x", "ftp://127.0.0.1:00/P/a.cab", "https://127.0.0.1:x/"}) {
+                          "http://127.0.0.1:0/x", "ftp://127.0.0.1:00/P/a.cab", "https://127.0.0.1:x/",
+                          "http://127.0.0.1", "ftp://127.0.0.1:2121", "https://127.0.0.1?file=a.cab"}) {
     std::string out;
     EXPECT_EQ(DownloadToString(url, out).error, TransferError::BadUrl) << url;
   }

@@ -11,6 +11,7 @@
 
 #include "app/editions/eight_language/tests/rd_window_fixture.h"
 #include "core/data/correction_switches.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "instruments/model_traits.h"
 
@@ -177,6 +178,7 @@ TEST_F(RdWindowTest, RemakeCorrectsTheMeasuredBatchByItsMethodAndNeverFormulates
     std::copy(std::begin(kClasses), std::end(kClasses), w.ClassLists[0]);
     std::copy(std::begin(kSwitches), std::end(kSwitches), core::BaseSwitch(w));
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::CorrectionStepValue[0] = 0.5;
     RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       ASSERT_EQ(RdCoatKind(5, w.CoatType, w.CorrectionType), 3);
       Press(d, dlg, id::kCorrection);
@@ -190,6 +192,7 @@ TEST_F(RdWindowTest, RemakeCorrectsTheMeasuredBatchByItsMethodAndNeverFormulates
     EXPECT_EQ(w.CorrectionType, 1);
     EXPECT_EQ(w.AppendMode, 0);
     EXPECT_EQ(w.WarningMessage, 0);
+    EXPECT_EQ(core::CorrectionStepValue[0], 0.01);
     EXPECT_EQ(std::vector<int>(core::BaseSwitch(w), core::BaseSwitch(w) + core::kSwitchWords),
               (std::vector<int>{1, 1, 1, 1, 1}));
     EXPECT_EQ(std::vector<int>(std::begin(w.ClassLists[0]), std::end(w.ClassLists[0])),
