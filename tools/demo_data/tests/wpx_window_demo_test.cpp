@@ -70,7 +70,8 @@ TEST_F(WpxWindowDemoTest, FormulatesTheDemoWorkThenWeighsItOnTheScale) {
   gui::weighing::CWeighingDlg::SetTareWaits(10, 10);
 
   COrbanthDlgWPX::Hooks hooks;
-  hooks.splash = nullptr;  // the folder is loaded above
+  // The folder is loaded above; the start-up's loads would start the data model as well.
+  hooks.splash = [] { core::MeasureConditions.Started = 1; };
   hooks.confirm = [] { return true; };
   COrbanthDlgWPX dlg({}, hooks);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
