@@ -195,6 +195,7 @@ void Layer(const RdFormulaInput& in, RdFormulaModel& m) {
     b.Row(row, Format("           Binder %8.2f(g)",
                       platform::text::RoundedZero((100.0 - sum_amounts) * in.basis / 100.0, 2)));
     m.icon_tops[static_cast<std::size_t>(layer)] = b.Y(row + 1) - 15;
+    m.icon_before_text[static_cast<std::size_t>(layer)] = m.texts.size();
     b.Row(row + 1, Format("            Color %8.2f(g)", sum_weights), kGreen);
     b.Row(row + 2, Format("     Total Weight %8.2f(g)", in.basis), kGreen);
     row += 4;  // one row left empty
@@ -295,21 +296,27 @@ void PaintRdFormulaPanel(gfx::Canvas& formula, gfx::Size formula_size, gfx::Canv
   formula.SelectFont(gothic);
   totals.SelectFont(gothic);
   names.SelectFont(dotum);
-  // The icons come before the rows: a row's text, on its black background, stands over an icon
-  // that reaches under it.
-  if (icon && !icon->IsNull())
-    for (int top : model.icon_tops)
-      if (top != 0) formula.BitBlt(icon_x, top, icon->Width(), icon->Height(), *icon, 0, 0, gfx::SRCCOPY);
+  // An icon comes before the rows it lies under: a row's text, on its black background, stands
+  // over an icon that reaches under it.
+  const auto draw_icons_before = [&](std::size_t text) {
+    if (!icon || icon->IsNull()) return;
+    for (std::size_t k = 0; k < model.icon_tops.size(); ++k)
+      if (model.icon_tops[k] != 0 && model.icon_before_text[k] == text)
+        formula.BitBlt(icon_x, model.icon_tops[k], icon->Width(), icon->Height(), *icon, 0, 0, gfx::SRCCOPY);
+  };
   gfx::Canvas* panels[3] = {&formula, &totals, &names};
   for (gfx::Canvas* c : panels) c->SetBkColor(black);
   const auto draw_texts = [&](bool names_panel) {
-    for (const RdPanelText& t : model.texts) {
+    for (std::size_t i = 0; i < model.texts.size(); ++i) {
+      if (!names_panel) draw_icons_before(i);
+      const RdPanelText& t = model.texts[i];
       const int panel = std::clamp(t.panel, 0, 2);
       if ((panel == 2) != names_panel) continue;
       gfx::Canvas& dc = *panels[panel];
       dc.SetTextColor(t.colour);
       dc.TextOut(t.x, t.y, t.text);
     }
+    if (!names_panel) draw_icons_before(model.texts.size());
   };
   draw_texts(false);
   for (const RdPanelStrip& s : model.strips) {

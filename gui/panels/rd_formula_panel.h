@@ -69,6 +69,9 @@ struct RdFormulaModel {
   int kind_code = 0;
   bool wide_clear = false;         // the black area reaches 40 px left and 83 px below the panel
   std::array<int, 2> icon_tops{};  // the scale icons' y (second 0 when there is one)
+  // Each icon is drawn just before the text of this index: 0, before every text, but a DE
+  // formula's icon comes between its coat's binder and colour lines.
+  std::array<std::size_t, 2> icon_before_text{};
   std::vector<RdPanelText> texts;
   std::vector<RdPanelStrip> strips;
 };

@@ -424,6 +424,14 @@ TEST_F(RdWindowTest, TheRowsStandOverTheScaleIcon) {
     const platform::gfx::Color red_px = platform::gfx::RGB(255, 0, 0);
     EXPECT_NE(d.Pixel(id::kFormulaPanel, 50, 133), red_px) << "the binder line's background covers the icon";
     EXPECT_EQ(d.Pixel(id::kFormulaPanel, 0, 160), red_px) << "the icon shows beside and below the rows";
+    // A DE formula's icon comes between its coat's binder and colour lines: over the first,
+    // under the second.
+    core::WorkTable[core::CurrentWork].CoatType = 108;
+    dlg.DrawFormulaPanel();
+    const int top = dlg.LastFormulaPanel().icon_tops[0];
+    ASSERT_GT(top, 0);
+    EXPECT_EQ(d.Pixel(id::kFormulaPanel, 50, top + 3), red_px) << "the icon stands over the binder line";
+    EXPECT_NE(d.Pixel(id::kFormulaPanel, 50, top + 20), red_px) << "the colour line covers the icon";
   });
 }
 
