@@ -67,7 +67,7 @@ class ColorPickup : public platform::ui::Dialog {
   int zoom_level_ = kPickupUnitZoom;
   bool image_loaded_ = false;
   int file_type_ = 0;  // 0-based, of the last file dialog of this opening
-  int pan_[2] = {};    // kept, as the cursor buttons move it; nothing reads it
+  int pan_[2] = {};    // moved by the cursor buttons, as the window keeps it
   platform::gfx::Image image_;
 };
 

@@ -114,7 +114,7 @@ constexpr ui::ControlTemplate kControls[] = {
     // The data folder: disabled, shown by the opening.
     {id::kDataFolder, ControlKind::kEdit, "", 338, 218, 9, 12, ui::WS_BORDER | ui::WS_DISABLED | ui::ES_AUTOHSCROLL, 0,
      kOff},
-    // Kept in the template and hidden: nothing in the window shows them.
+    // Hidden, as the template has them.
     {id::kIlluminantText, ControlKind::kStatic, "", kColumnX, 2, 10, 10, ui::SS_CENTER | ui::WS_DISABLED, 0, kOff},
     {id::kTypeText, ControlKind::kStatic, "", kColumnX, 2, 10, 10, ui::SS_CENTER | ui::WS_DISABLED, 0, kOff},
     {id::kExtraValue, ControlKind::kEdit, "", kColumnX, 2, 10, 10, ui::WS_DISABLED, 0, kOff},
