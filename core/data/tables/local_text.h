@@ -16,6 +16,40 @@
 
 namespace core {
 
+// The field of a text or a choice that holds a language, `none` for a code of no language: the
+// one place that maps the codes to the fields.
+template <typename R, typename Fields>
+constexpr R LanguageField(const Fields& f, int code, R none) {
+  switch (code) {
+    case kLanguageEnglish:
+      return f.english;
+    case kLanguageJapanese:
+      return f.japanese;
+    case kLanguageVietnamese:
+      return f.vietnamese;
+    case kLanguageItalian:
+      return f.italian;
+    case kLanguageFrench:
+      return f.french;
+    case kLanguageGerman:
+      return f.german;
+    case kLanguageSpanish:
+      return f.spanish;
+    case kLanguageKorean:
+      return f.korean;
+    case kLanguageRussian:
+      return f.russian;
+    case kLanguageTurkish:
+      return f.turkish;
+    case kLanguageChinese:
+      return f.chinese;
+    case kLanguageAlbanian:
+      return f.albanian;
+    default:
+      return none;
+  }
+}
+
 struct LocalText {
   std::string_view english;
   std::string_view japanese{};
@@ -42,36 +76,7 @@ struct LocalText {
   std::string_view Spoken() const;
 
   // The text given for a language, a null view where none is.
-  constexpr std::string_view Own(int code) const {
-    switch (code) {
-      case kLanguageEnglish:
-        return english;
-      case kLanguageJapanese:
-        return japanese;
-      case kLanguageVietnamese:
-        return vietnamese;
-      case kLanguageItalian:
-        return italian;
-      case kLanguageFrench:
-        return french;
-      case kLanguageGerman:
-        return german;
-      case kLanguageSpanish:
-        return spanish;
-      case kLanguageKorean:
-        return korean;
-      case kLanguageRussian:
-        return russian;
-      case kLanguageTurkish:
-        return turkish;
-      case kLanguageChinese:
-        return chinese;
-      case kLanguageAlbanian:
-        return albanian;
-      default:
-        return {};
-    }
-  }
+  constexpr std::string_view Own(int code) const { return LanguageField<std::string_view>(*this, code, {}); }
 };
 
 // The current language code. The instruments' threads read it as well, hence the atomic read.
@@ -99,36 +104,7 @@ struct LocalChoice {
     return own ? *own : english;
   }
   // The value given for a language itself, none where none is (nor for a code of no language).
-  constexpr std::optional<T> Own(int code) const {
-    switch (code) {
-      case kLanguageEnglish:
-        return english;
-      case kLanguageJapanese:
-        return japanese;
-      case kLanguageVietnamese:
-        return vietnamese;
-      case kLanguageItalian:
-        return italian;
-      case kLanguageFrench:
-        return french;
-      case kLanguageGerman:
-        return german;
-      case kLanguageSpanish:
-        return spanish;
-      case kLanguageKorean:
-        return korean;
-      case kLanguageRussian:
-        return russian;
-      case kLanguageTurkish:
-        return turkish;
-      case kLanguageChinese:
-        return chinese;
-      case kLanguageAlbanian:
-        return albanian;
-      default:
-        return std::nullopt;
-    }
-  }
+  constexpr std::optional<T> Own(int code) const { return LanguageField<std::optional<T>>(*this, code, std::nullopt); }
   T Current() const { return For(CurrentLanguageCode()); }
 };
 
