@@ -24,4 +24,9 @@ const platform::ui::DialogTemplate& TemplateOf(int dialog_id);
 extern const LayerSheet kThreeLayerSheet;
 extern const LayerSheet kCandyLayerSheet;
 
+// The eight-language edition's picture faces (reinput_faces.cpp).
+extern const ReinputFace kEditionFace;
+extern const ReinputFace kThreeCoatFace;
+extern const ReinputFace kSlotFace;
+
 }  // namespace gui::reinput
