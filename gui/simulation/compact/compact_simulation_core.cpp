@@ -38,6 +38,7 @@
 #include "engine/recipe/trial_additions.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
+#include "gui/simulation/compact/compact_core_parts.h"
 #include "instruments/model_traits.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -45,29 +46,12 @@
 namespace gui::simulation {
 
 namespace prompt = platform::prompt;
+using namespace compact_detail;
 
 namespace {
 
 constexpr int kSlots = core::kCompactSlots;
 constexpr int kBarEnd = 10000;
-
-core::WorkRecord& Work() { return engine::CurrentJob(); }
-int Trial() { return core::CurrentHistoryStep; }
-core::HistoryRecord* TrialRecord() {
-  const int t = Trial();
-  return t >= 0 && t < core::kHistorySteps ? &core::HistoryTable[t] : nullptr;
-}
-core::OutputRecord* OutputRecordOf() {
-  const int o = core::CurrentOutput;
-  return o >= 0 && o < core::kOutputCount ? &core::OutputTable[o] : nullptr;
-}
-int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
-int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
-
-void CopySpectra(const core::AngleSpectra& from, core::AngleSpectra& to) {
-  for (int g = 0; g < Geometries(); ++g)
-    for (int b = 0; b < Bands(); ++b) to[g][b] = from[g][b];
-}
 
 // One entry of a stored formula: a grouped position (0..14), a 15-slot entry or an additive.
 enum class EntryKind { kGrouped, kSlot, kAdditive };
@@ -86,11 +70,6 @@ struct EntryList {
 };
 
 constexpr int kGroupStart[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
-
-bool IsSlotForm(int coat_type, const CompactPolicy& policy) {
-  if (!core::IsSlotCoatType(coat_type)) return false;
-  return policy.database_slot_codes || core::IsWorkSlotCoatType(coat_type);
-}
 
 // The layout's layer a slot of `layer` goes to: a single-layer grouped type holds every slot
 // in its whole grouped layer.
@@ -286,113 +265,6 @@ double Parse(const std::string& text) { return platform::text::ParseNumber(text.
 
 // A layer without any amount gives its slots 0 %.
 double Ratio(double amount, double total) { return total != 0.0 ? amount * 100.0 / total : 0.0; }
-
-// The first layer alone or the second layer alone of a layered grouped formula.
-core::GroupedFormula LayerPart(const core::GroupedFormula& f, int coat_type, int layer) {
-  core::GroupedFormula part = f;
-  for (int i = 0; i < core::kGroupedSlots; ++i)
-    if (core::GroupedSlotLayer(coat_type, i) != layer) part.Amounts[i] = 0.0;
-  return part;
-}
-
-void DefaultPredict(core::CompactSimulationTables& t, int coat_type, const CompactPolicy& policy, int mode) {
-  if (mode == 1) {
-    CopySpectra(t.FormulaEditSpectra[0], t.SimSpectra);
-    CopySpectra(t.FormulaEditSpectra[1], t.SimSpectraOverWhite);
-    CopySpectra(t.FormulaEditSpectra[2], t.SimSpectraOverBlack);
-    if (policy.weighing) {
-      core::TextureValues* out[3] = {&t.SimTexture, &t.SimTextureWhite, &t.SimTextureBlack};
-      for (int k = 0; k < 3; ++k)
-        for (int v = 0; v < 10; ++v) (*out[k])[v] = static_cast<float>(t.FormulaEditTexture[k][v]);
-    }
-    return;
-  }
-  core::WorkRecord& work = Work();
-  const core::AngleSpectra& measured = work.SubstrateSpectra;
-  // A candidate's colour over the ground its formulation predicted it on, so that a candidate
-  // opened unchanged shows the difference stored with it; a trial's over the work's substrate,
-  // as the corrections predict trials.
-  const core::AngleSpectra substrate = TrialRecord() == nullptr ? engine::PredictionSubstrate(measured) : measured;
-  const core::AngleSpectra* backings[3] = {&substrate, &core::StdSubstrateSpectraW, &core::StdSubstrateSpectraB};
-  core::AngleSpectra* outputs[3] = {&t.SimSpectra, &t.SimSpectraOverWhite, &t.SimSpectraOverBlack};
-  const bool image_values = work.ImageStats.Rows[0][0][0] != 0.0f;
-  engine::ImageBandValues bands{};
-  // The prediction fills the band values; the image block and the second value set stay as the
-  // opening cleared them.
-  auto keep_bands = [&] {
-    for (int a = 0; a < 3; ++a)
-      for (int b = 0; b < 7; ++b) t.SimImageValues[a][b] = bands[a][b];
-  };
-  const engine::GroupedFormula all = engine::GroupsOf(t.SimGrouped);
-  if (core::IsGroupedCoatType(coat_type)) {
-    if (core::IsThreeCoat(coat_type)) {
-      const core::GroupedFormula top = LayerPart(t.SimGrouped, coat_type, 1),
-                                 base = LayerPart(t.SimGrouped, coat_type, 0);
-      engine::SimulateThreeCoatReflectance(all, t.SimSpectra, substrate, 0);
-      engine::SimulateThreeCoatReflectance(engine::GroupsOf(top), t.SimSpectraOverWhite, core::StdSubstrateSpectraW, 1);
-      engine::SimulateThreeCoatReflectance(engine::GroupsOf(top), t.SimSpectraOverBlack, core::StdSubstrateSpectraB, 1);
-      engine::SimulateThreeCoatReflectance(engine::GroupsOf(base), t.SimBaseSpectra, substrate, 2);
-      if (image_values && !policy.weighing) {
-        engine::PredictImageBands(engine::GroupsOf(top), bands, t.SimBaseSpectra[2].data());
-        keep_bands();
-      }
-    } else if (core::IsCandy(coat_type)) {
-      for (int k = 0; k < 3; ++k) engine::SimulateCandyReflectance(all, *outputs[k], *backings[k]);
-      const core::GroupedFormula base = LayerPart(t.SimGrouped, coat_type, 0);
-      engine::SimulateCandyReflectance(engine::GroupsOf(base), t.SimBaseSpectra, substrate);
-      if (image_values && !policy.weighing) {
-        engine::PredictImageBands(engine::GroupsOf(base), bands, t.SimBaseSpectra[2].data());
-        keep_bands();
-      }
-    } else {
-      for (int k = 0; k < 3; ++k) engine::SimulateReflectanceByCoatType(all, *outputs[k], *backings[k], coat_type);
-      if (image_values && !policy.weighing) {
-        engine::PredictImageBands(all, bands, measured[2].data());
-        keep_bands();
-      }
-    }
-  } else if (IsSlotForm(coat_type, policy)) {
-    const core::SlotFormula& s = t.SimSlotFormula;
-    const bool three = core::IsThreeCoatSlotType(coat_type);
-    double upper_only[core::kSlotCount];
-    bool has_upper = false;
-    for (int i = 0; i < core::kSlotCount; ++i) {
-      has_upper = has_upper || (s.Ids[i] != -1 && s.Layers[i] != 0);
-      upper_only[i] = s.Layers[i] != 0 ? s.Amounts[i] : 0.0;
-    }
-    for (int k = 0; k < 3; ++k) {
-      // Over the panels the edition shows the upper layer alone when there is one.
-      const double* amounts = k > 0 && policy.weighing && has_upper ? upper_only : s.Amounts;
-      if (three)
-        engine::SimulateSlotsReflectanceThreeCoat(s.Ids, amounts, s.Layers, s.Classes, *outputs[k], *backings[k]);
-      else
-        engine::SimulateSlotsReflectance(s.Ids, amounts, s.Layers, s.Classes, *outputs[k], *backings[k]);
-    }
-    if (image_values && !policy.weighing) {
-      engine::PredictImageBandsSlots(s.Ids, s.Amounts, s.Layers, s.Classes, bands, measured[2].data());
-      keep_bands();
-    }
-  } else {
-    return;
-  }
-  // The tablet dialog predicts texture for the one sparkle model that reports the full figures.
-  const int model = core::CurrentInstrumentModel;
-  const bool texture = policy.weighing ? core::TextureKind == 3
-                                       : instruments::DeliversSparkle(model) &&
-                                             instruments::TraitsOf(model).texture == instruments::TextureFigures::kFull;
-  if (!texture) return;
-  core::TextureValues* out[3] = {&t.SimTexture, &t.SimTextureWhite, &t.SimTextureBlack};
-  // Texture, as the formulation predicts it, over the measured substrate itself. A slot
-  // formula leaves the grouped arguments empty, so its texture comes from the slot routine.
-  const core::AngleSpectra* texture_backings[3] = {&measured, &core::StdSubstrateSpectraW, &core::StdSubstrateSpectraB};
-  for (int k = 0; k < 3; ++k) {
-    if (core::IsGroupedCoatType(coat_type))
-      engine::PredictTexture(all, *out[k], (*texture_backings[k])[2].data());
-    else
-      engine::PredictTextureSlots(t.SimSlotFormula.Ids, t.SimSlotFormula.Amounts, t.SimSlotFormula.Layers,
-                                  t.SimSlotFormula.Classes, *out[k], (*texture_backings[k])[2].data());
-  }
-}
 
 void Tell(const char* text, unsigned style = prompt::MB_OK) { prompt::MessageBox(text, "", style); }
 
