@@ -7,22 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "core/colour/ciecam02.h"
-#include "core/colour/colour_types.h"
-#include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
-#include "engine/texture/tolerance_judgement.h"
 #include "gui/colordiff/common/device_frame.h"
 #include "gui/colordiff/common/difference_space.h"
 #include "gui/colordiff/common/plot_pen.h"
 #include "gui/colordiff/common/trend_frame.h"
-#include "gui/colordiff/common/verdict_table.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/trend_data.h"
 #include "gui/colordiff/trend_view_parts.h"
 #include "gui/colordiff/trend_views.h"
-#include "gui/graphs/flake_painters.h"
-#include "gui/graphs/tolerance_solids.h"
 #include "platform/text/text.h"
 
 namespace gui::colordiff {

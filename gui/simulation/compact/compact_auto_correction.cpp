@@ -6,9 +6,7 @@
 #include <iterator>
 
 #include "calc/calc_worker.h"
-#include "calc/calculation_launch.h"
 #include "calc/calculation_setup.h"
-#include "core/data/colorant_presence.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/settings_block.h"
