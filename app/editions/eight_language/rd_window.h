@@ -71,8 +71,6 @@ int RdCoatKind(int edition, int coat_type, int batch_method);
 int RdJudgement(bool measured, bool solid, double worst);
 // "GOOD", "SIMILAR", "BAD" or "SIMULATION RESULT" with the language's bitmap suffix.
 std::string RdJudgementBitmap(int judgement, int language);
-// The three-letter code of a language in the edition's bitmap names (ENG for any other).
-std::string_view RdLanguageCode(int language);
 // The progress panel of a running worker, in the grouped or the slot form of the coat type.
 const gui::panels::ProgressPanelTable& RdProgressTable(bool slot_form);
 
