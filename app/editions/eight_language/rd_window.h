@@ -52,9 +52,7 @@ inline constexpr int kRdSearchPollMs = 100;
 // to 100 % when the rest weighs more than 5 mg; a DE formula is weighed with both its coats;
 // a weighed step is of kind 1 until it is measured.
 inline constexpr WeighingPolicy kRdWeighing{.candidate_into_empty_first_batch_only = true,
-                                            .no_scale_message = "",
                                             .fill_up_above_grams = 0.005,
-                                            .no_scale_message_japanese = "",
                                             .slot_formula_whole = true,
                                             .weighed_sets_trial_kind = true};
 
