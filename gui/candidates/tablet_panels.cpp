@@ -59,7 +59,7 @@ constexpr core::LocalText kFirstStepHeading{
     .english = "HISTORY    :F", .japanese = "配合履歴 初回", .chinese = "配方履歴 初回"};
 constexpr core::LocalText kCorrectionHeading{
     .english = "HISTORY    :C%d", .japanese = "配合履歴 補正%d", .chinese = "配方履歴 補正%d"};
-// The two-coat panel's cost stands further right, without the leading blanks.
+// The cost: the wider panels' with leading blanks, the two-coat panel's without them, further right.
 constexpr core::LocalText kWideCost{
     .english = "    COST:%5.0f", .japanese = "     ｺｽﾄ:%5.0f", .chinese = "    成本:%5.0f"};
 constexpr core::LocalText kNarrowCost{.english = "COST:%5.0f", .japanese = " ｺｽﾄ:%5.0f", .chinese = "成本:%5.0f"};
