@@ -386,8 +386,11 @@ void COrbanthDlgRD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) { gui::PressAr
 // --- commands
 
 void COrbanthDlgRD::OnDatabase() {
-  if (gui::database::RunDatabaseControlEightLanguage(*this) == ui::IDOK)
+  if (gui::database::RunDatabaseControlEightLanguage(*this) == ui::IDOK) {
     GetDlgItem(id::kPrevTrial).EnableWindow(core::CurrentHistoryStep >= 0);
+    // An entry loaded into the work brings its own pictures.
+    samples_.LoadAll();
+  }
   Invalidate();
 }
 
