@@ -127,6 +127,7 @@ TEST(RdCaptionTest, ByEditionLanguageAndTheWorksWords) {
       {5, 1, 1, 1, "RDM Velmora Ver 1.7.0.11"},
       {5, 7, 0, 0, "RDM Velmora Ver 1.7.0.11 RUSSINAN MODE"},
       {5, 10, 0, 0, "RDM Velmora Ver 1.7.0.11 ALABIC MODE"},
+      {5, 12, 0, 0, "RDM Velmora Ver 1.7.0.11"},
       {13, 5, 1, 1, "RDM Velmora PRODUCT Ver 1.7.0.11 APPEND for Batch Produce"},
       {13, 0, 2, 0, "RDM Velmora PRODUCT Ver 1.7.0.11 ENGLISH MODE  for Labo."},
       {13, 6, 0, 3, "RDM Velmora PRODUCT Ver 1.7.0.11 KOREAN MODE REMAKE "},
