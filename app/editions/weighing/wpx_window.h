@@ -252,7 +252,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void PaintFormula(int work, const gui::panels::WeighingFormulaLayout& layout);
   // The sample pictures of the target and of the shown trial, for the texture view.
   void LoadTrialPictures();
-  // English for language 0, Japanese for 5, no box for the others.
+  // The window's messages are in English and Japanese only: another language shows no box.
+  void Say(const core::LocalText& text);
   void Say(std::string_view english, std::string_view japanese);
   WpxSearchWindow SearchWindow();
   void StartSolidFormulation(int line);
