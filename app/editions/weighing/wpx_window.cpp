@@ -501,8 +501,6 @@ void COrbanthDlgWPX::Say(const core::LocalText& text) {
   if (const std::string_view spoken = text.Spoken(); !spoken.empty()) MessageBox(spoken);
 }
 
-void COrbanthDlgWPX::Say(std::string_view english, std::string_view japanese) { Say({english, japanese}); }
-
 int COrbanthDlgWPX::Hooks::RunWpxMeasurement() { return gui::readings::RunCompactMeasureWeighing(); }
 
 int COrbanthDlgWPX::Hooks::RunRemainWpx(WpxRemainEntry& entry) { return RunRemainEntry(entry); }

@@ -254,7 +254,6 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void LoadTrialPictures();
   // The window's messages are in English and Japanese only: another language shows no box.
   void Say(const core::LocalText& text);
-  void Say(std::string_view english, std::string_view japanese);
   WpxSearchWindow SearchWindow();
   void StartSolidFormulation(int line);
   // The maker and colour rows found again from the work's maker and colour texts (after an
