@@ -42,6 +42,7 @@
 #include "gui/gonio/led_mixer.h"
 #include "gui/gonio/maintenance_dialog.h"
 #include "gui/gonio/measure_define_dialog.h"
+#include "gui/gonio/measure_var_page_support.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/graphs/view3d_state.h"
@@ -64,31 +65,14 @@ namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using platform::text::Format;
 using ui::ControlKind;
+using var_pages::FillLamp;
+using var_pages::kBlack;
+using var_pages::kEditStyle;
+using var_pages::kPageStyle;
+using var_pages::kYellow;
+using var_pages::SetBar;
 
 namespace {
-
-constexpr std::uint32_t kPageStyle = ui::WS_CHILD | ui::DS_CONTROL;
-constexpr std::uint32_t kEditStyle = ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL;
-
-void SetBar(ui::ScrollBar bar, int max, int page, int position) {
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
-  info.nMin = 0;
-  info.nMax = max;
-  info.nPage = page;
-  info.nPos = position;
-  bar.SetScrollInfo(info);
-}
-
-void FillLamp(ui::Window lamp, gfx::Color colour) {
-  if (!lamp) return;
-  auto dc = lamp.GetDC();
-  if (!dc) return;
-  dc->FillSolidRect(lamp.GetClientRect(), colour);
-}
-
-constexpr gfx::Color kBlack = gfx::RGB(0, 0, 0);
-constexpr gfx::Color kYellow = gfx::RGB(255, 255, 0);
 
 // A typed number as the edit shows it, read back: the stored value has the shown digits.
 double Rounded(const std::string& text, const char* format, std::string& shown) {
