@@ -1,7 +1,8 @@
 #pragma once
-// What the tab pages of the appearance measurement window share, read by them only: the
-// styles of their templates, a scroll bar set in one call, the lamps filled in one colour and
-// the lamps' two colours.
+// What the tab pages of the appearance measurement window share, read by them only (graph
+// options in measure_var_pages.cpp, then measure_var_measure_page.cpp, _config_page.cpp,
+// _data_page.cpp and _led_page.cpp): the styles of their templates, a scroll bar set in one
+// call, the lamps filled in one colour and the lamps' two colours.
 
 #include <cstdint>
 
