@@ -275,8 +275,6 @@ void PaintPlane(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const Pla
 
 // --- curves over wavelength (kinds 7, 15) and over the rows (kinds 11..14)
 
-double KubelkaMunk(double r) { return r > 0 ? (1 - r) * (1 - r) / (2 * r) : 0; }
-
 // The logical window of the curve graphs: 1100 units each way, the plot 0..1000 with margins
 // of 50, y upwards. Only the Iso and An-iso buttons set the aspect (0 and 1), and a canvas
 // has no earlier mapping of its own to keep, so any value but 0 is drawn anisotropic.
@@ -290,19 +288,6 @@ PlotMap CurveWindow(int w, int h, int area) {
 // A pen width in logical units of the curve window.
 int LogicalWidth(const PlotMap& m, int width) {
   return std::max(1, static_cast<int>(std::lround(width * std::min(m.sx, m.sy))));
-}
-
-// Heights 0..1000 of the lines on 1, 2, ..., 10 times each power of ten of a decade range.
-// Fractions of the height of a decade range at 1, 2, ..., 10 times each power of ten.
-std::vector<double> DecadeLines(int span) {
-  std::vector<double> lines;
-  for (int f = 0; f <= span; ++f)
-    for (int k = 1; k <= 10; ++k) {
-      const double v = std::log10(k * std::pow(10.0, f));
-      if (v >= span) break;
-      lines.push_back(v / span);
-    }
-  return lines;
 }
 
 void DrawDecadeGrid(gfx::Canvas& dc, const PlotMap& m, int span) {
@@ -323,10 +308,6 @@ void DrawScaleCaption(gfx::Canvas& dc, const PlotMap& m, const std::string& text
   const gfx::Point caption = m.P(0, 1040);
   dc.TextOut(caption.x, caption.y, text);
 }
-
-double SpectralQuantity(double r, bool ks) { return ks ? KubelkaMunk(r) : 100 * r; }
-// The logarithmic graph takes the reflectance as a fraction.
-double LogQuantity(double r, bool ks) { return ks ? KubelkaMunk(r) : r; }
 
 }  // namespace
 
