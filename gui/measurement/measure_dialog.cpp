@@ -52,6 +52,7 @@
 #include "gui/images/open.h"
 #include "gui/instruments/open.h"
 #include "gui/measurement/byk_image_files.h"
+#include "gui/measurement/measure_dialog_shared.h"
 #include "gui/measurement/measure_value_panels.h"
 #include "gui/measurement/spectra2_views.h"
 #include "gui/readings/open.h"
@@ -82,10 +83,10 @@ namespace gfx = platform::gfx;
 using gfx::RGB;
 using platform::text::Format;
 using ui::ControlKind;
+using namespace measure_window;
 
 namespace {
 
-constexpr int kSlots = core::kMeasurementSlots;
 constexpr std::uint32_t kPane = ui::SS_BLACKFRAME;
 constexpr std::uint32_t kTab = ui::WS_TABSTOP;
 
@@ -168,24 +169,11 @@ constexpr ui::DialogTemplate kTemplate{kMeasureDialogId,
                                        ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
                                        kControls};
 
-int Model() { return std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).load(std::memory_order_relaxed); }
-void SetModel(int model) {
-  std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).store(model, std::memory_order_relaxed);
-}
-int TriggerMode() {
-  return std::atomic_ref<std::int16_t>(core::SettingsBlock.MeasureTriggerSetting).load(std::memory_order_relaxed);
-}
 int Grade(int slot) { return core::MeasurementBuffer.SlotFilled[slot].load(std::memory_order_acquire); }
-const ::instruments::ModelTraits& Traits(int model) { return ::instruments::TraitsOf(model); }
 // The BYK XML models hold a connection that the window closes when it ends.
 bool XmlLinked(int model) { return Traits(model).link == ::instruments::ModelLink::kBykXml; }
-bool IsGuide(int model) { return ::instruments::DeliversBispectralMatrix(model); }
-bool IsProfiler(int model) { return ::instruments::DeliversSurfaceMaps(model); }
-bool IsCm3600d(int model) { return Traits(model).family == ::instruments::ModelFamily::kCm3600d; }
-bool IsCm36dg(int model) { return Traits(model).family == ::instruments::ModelFamily::kCm36dg; }
 bool TakesBykMacPictures(int model) { return Traits(model).images == ::instruments::InstrumentImages::kBykMacPictures; }
 bool TakesImageStores(int model) { return Traits(model).images == ::instruments::InstrumentImages::kImageStores; }
-bool HasSpectra(const core::AngleSpectra& s) { return s[0][0] != 0.0; }
 
 // Whether two models open the instrument line alike (both without a serial line counts alike).
 bool SameLine(int a, int b) {
@@ -196,27 +184,6 @@ bool SameLine(int a, int b) {
   if (sa != sb) return false;
   return !sa || (la.baud == lb.baud && la.data_bits == lb.data_bits && la.parity == lb.parity &&
                  la.stop_bits == lb.stop_bits && la.flow == lb.flow);
-}
-
-gfx::Font GothicFont(int height) {
-  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
-}
-
-gfx::Size ClientSize(const ui::Window& w) {
-  const gfx::Rect r = w.GetClientRect();
-  return {r.Width(), r.Height()};
-}
-
-// Holder, result path slot and image angle of each sample image kind 0..6.
-// The image holder (0..4) that shows an image kind and the slot (0..3) of the result's image
-// paths that names its file.
-int HolderOf(int kind) { return core::ImageKindPlaceOf(kind).holder - 1; }
-int PathSlotOf(int kind) { return core::ImageKindPlaceOf(kind).path_entry - 1; }
-
-engine::ImagePixels& AnalysisPixels() { return readings::ImageAnalysisBuffer(); }
-engine::ImagePlanes& AnalysisPlanes() {
-  static auto* planes = new engine::ImagePlanes();
-  return *planes;
 }
 
 // The sample image file of a kind for the sample the window serves: the measurement
@@ -239,23 +206,6 @@ std::span<const float> ProfilerImage(const std::uint8_t (&bytes)[core::kDaImageS
   values.resize(core::kDaImageSize / sizeof(float));
   std::memcpy(values.data(), bytes, core::kDaImageSize);
   return values;
-}
-
-// The image statistics of image angle 0..2 from what the analysis buffer now holds.
-void AnalyseFilledBuffer(int angle) {
-  core::MeasurementResultRecord& r = core::MeasurementResult;
-  engine::ImageToLabPlanes(0, AnalysisPixels(), AnalysisPlanes(), r.Histograms[angle], r.Ranges[angle]);
-  engine::AnalyseImageScales(AnalysisPlanes(), r.Grids[angle]);
-  engine::AnalyseImageSparkle(AnalysisPlanes(), r.Rows[angle]);
-}
-
-// The 15 and 45 degree image stores into the statistics of image angles 0 and 1.
-void AnalyseMteStores(const ImageHolders& holders) {
-  for (int angle = 0; angle < 2; ++angle) {
-    core::AccessMteImageStore(core::kMteImageRead, angle);
-    readings::FillAnalysisImageBuffer(4, holders, AnalysisPixels());
-    AnalyseFilledBuffer(angle);
-  }
 }
 
 // The picture core::FinderImage holds, at most its top-left 640 x 480 pixels, centred in
@@ -293,22 +243,6 @@ void DrawFinderPicture(const ui::Window& pane, bool mirror) {
   }
   ui::ClientDC dc(pane);
   dc.BitBlt(0, 0, size.cx, size.cy, bitmap, 0, 0, gfx::SRCCOPY);
-}
-
-void CopyPath(const std::string& path, int slot) {
-  char* paths = &core::MeasurementResult.Texts[0][0];
-  std::memset(paths + 128 * slot, 0, 128);
-  std::memcpy(paths + 128 * slot, path.data(), std::min<std::size_t>(path.size(), 127));
-}
-
-// The BYK drivers leave a slot's sparkle figures in SlotTextureValues, where the compact
-// windows average them; this window averages, shows and hands over SlotEffectValues.
-void TakeDriverTexture(int model, int slot) {
-  if (slot < 0 || slot >= kSlots) return;
-  if (Traits(model).family != ::instruments::ModelFamily::kBykMac &&
-      Traits(model).texture == ::instruments::TextureFigures::kNone)
-    return;
-  std::copy(core::SlotTextureValues[slot].begin(), core::SlotTextureValues[slot].end(), core::SlotEffectValues[slot]);
 }
 
 }  // namespace
