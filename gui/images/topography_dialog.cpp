@@ -23,6 +23,7 @@
 #include "gui/images/density_ramp.h"
 #include "gui/images/lab_analysis.h"
 #include "gui/images/open.h"
+#include "gui/images/topography_shared.h"
 #include "gui/images/view_plot.h"
 #include "instruments/model_traits.h"
 #include "platform/bytes/bytes.h"
@@ -35,6 +36,7 @@ namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using platform::text::Format;
 using ui::ControlKind;
+using namespace shared;
 
 namespace {
 
@@ -84,32 +86,9 @@ const ui::DialogTemplate& Template() {
 RememberedBars topography_bars{0, 0, 0, true};
 int level_bar_last = 0;
 
-int ImageVariation() { return core::MeasureConditions.MeasureType; }
-
 std::string PathEntry(int entry) {
   const char* p = core::MeasurementImagePath(entry + 1);
   return p ? std::string(p, strnlen(p, 128)) : std::string();
-}
-
-gfx::Font GothicFont(int height) {
-  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
-}
-
-void UsePen(gfx::Canvas& dc, gfx::Color c) { dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); }
-
-// The density map rule of the distribution pages: level 10 c^(1/4) of a pixel count, 5 x 5
-// sub-cells of a fifth of a bin each.
-template <class Count, class Fill>
-void DensityCells(int ni, int nj, Count count, Fill fill) {
-  images::DensityCells(
-      ni, nj, count, [](double c) { return 10 * std::pow(c, 0.25); }, fill, 0.2);
-}
-
-// A filled rectangle between two mapped plot points.
-void FillBetween(gfx::Canvas& dc, const ViewPlot& plot, double x0, double y0, double x1, double y1, gfx::Color c) {
-  gfx::Point a, b;
-  if (!plot.Map(x0, y0, 0, a) || !plot.Map(x1, y1, 0, b)) return;
-  dc.FillSolidRect(gfx::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}, c);
 }
 
 }  // namespace
@@ -260,11 +239,6 @@ void CZQImage3::RedrawImage3() {
 }
 
 namespace {
-
-void Line(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
-  dc.MoveTo(x0, y0);
-  dc.LineTo(x1, y1);
-}
 
 void Outline(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
   const gfx::Point p[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
