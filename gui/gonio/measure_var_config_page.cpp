@@ -107,7 +107,7 @@ void CMeasureVarC3::SetListBar() {
   ui::ScrollInfo info;
   info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS | ui::SIF_DISABLENOSCROLL;
   info.nMin = 0;
-  info.nMax = std::max(geometry_count_ - 1, 0);
+  info.nMax = geometry_count_ - 1;  // no geometry: the empty range 0..-1
   info.nPage = c3::kListRows;
   info.nPos = core::GeometryListTop;
   GetDlgItem<ui::ScrollBar>(c3::kListBar).SetScrollInfo(info);
