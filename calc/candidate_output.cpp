@@ -471,7 +471,9 @@ void Show(const FormulationJob& job, const Candidate& c) {
   ShowSlotFormula(c.row.slots);
 }
 
-// Shows, counts and writes an evaluated candidate at row r.
+// Shows, counts and writes an evaluated candidate at row r. Counted as taken over, not as its
+// evaluation ends: a candidate past the last output row is neither written nor counted, and which
+// candidate that is only the batch order tells.
 void CommitCandidate(const FormulationJob& job, const Candidate& c, int slot, int& r, std::vector<double>& scores) {
   if (r >= core::kOutputCount) return;
   if (c.dropped) {

@@ -646,7 +646,8 @@ void FinalCandidate(const TwoCoatRun& run, Row& row) {
   ComputeRow(run, false, row);
 }
 
-// Computes rows on the pool and writes them from row `r` on; false on a stop.
+// Computes rows on the pool and writes them from row `r` on; false on a stop. A row is shown and
+// counted as it is written, in batch order: one past the last output row counts for nothing.
 bool WriteRows(const TwoCoatRun& run, std::vector<Row>& rows, int slot, bool database_rows, int& r,
                std::vector<double>& scores) {
   return EvaluateInOrder(

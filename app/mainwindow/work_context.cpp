@@ -45,10 +45,16 @@ int WorkContext::Load(int work) {
         policy_.target_first_image_only ? 1 : core::MeasureConditions.MeasureType);
     ok = core::AccessTargetData(work, core::kTargetRead) == 0;
   }
+  return LoadResults(work) == 0 && ok ? 0 : -1;
+}
+
+int WorkContext::LoadResults(int work) {
+  if (work < 0 || work >= core::kWorkCount) return -1;
+  bool ok = true;
   {
     const core::ScopedMeasureType image_variation(
         policy_.outputs_first_image_only ? 1 : core::MeasureConditions.MeasureType);
-    ok = core::AccessOutputData(work, core::kOutputReadAll, 0) == 0 && ok;
+    ok = core::AccessOutputData(work, core::kOutputReadAll, 0) == 0;
   }
   for (int step = 0; step < core::kHistorySteps; ++step)
     ok = core::AccessHistoryData(work, step, core::kHistoryRead) == 0 && ok;

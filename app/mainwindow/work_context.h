@@ -53,6 +53,10 @@ class WorkContext {
   // succeeded, -1 otherwise and for a work outside 0..199 (nothing read then).
   int Load(int work);
 
+  // Load without the target: the formulation outputs and the ten history steps only, for a
+  // window that keeps the target it holds (a coat type chosen but not yet stored stays).
+  int LoadResults(int work);
+
   // Load(CurrentWork), then the default batch quantity.
   int Reload();
 

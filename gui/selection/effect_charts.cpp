@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/colour/flop_match_score.h"
 #include "core/colour/tristimulus.h"
@@ -35,16 +36,17 @@ void EffectFrame(Chart& ch) {
   ch.Line(0, -200, 0, 200);
 }
 
-// The pen of a marked colorant, or false when it is not drawn.
+// Whether a marked colorant's path is drawn, and with which pen: none for a state of its own (a
+// flop-control 3), which draws with the pen in use.
 bool PathPen(const EffectChartSource& s, int category, int state, gfx::Color candidate, gfx::Color essential,
-             gfx::Color& pen) {
+             std::optional<gfx::Color>& pen) {
+  pen.reset();
   if (state == 0) return false;
   if (s.shown_category >= 0 && category != s.shown_category) {
     pen = kOtherCategory;
-    return true;
+  } else if (state == 1 || state == 2) {
+    pen = state == 1 ? candidate : essential;
   }
-  if (state != 1 && state != 2) return false;
-  pen = state == 1 ? candidate : essential;
   return true;
 }
 
@@ -92,9 +94,9 @@ void DrawLabEffectCharts(platform::ui::Window panel, const EffectChartSource& s)
       const int p = std::min(g, 4);
       for (int c = 0; c < 4; ++c)
         for (int id = 0; id < 100; ++id) {
-          gfx::Color pen;
+          std::optional<gfx::Color> pen;
           if (!PathPen(s, c, s.states[c][id], kCandidate[p], kEssential[p], pen)) continue;
-          ch.Pen(pen);
+          if (pen) ch.Pen(*pen);
           const auto& e = core::ColorantEffectTable[c][id][g];
           for (int k = 0; k + 1 < core::kEffectSteps; ++k)
             ch.Line(at(e[kAcross[i]][k]), at(e[kUp[i]][k]), at(e[kAcross[i]][k + 1]), at(e[kUp[i]][k + 1]));
@@ -131,9 +133,9 @@ void DrawFlopEffectChart(platform::ui::Window panel, const EffectChartSource& s)
   EffectFrame(ch);
   for (int c = 0; c < 4; ++c)
     for (int id = 0; id < 100; ++id) {
-      gfx::Color pen;
+      std::optional<gfx::Color> pen;
       if (!PathPen(s, c, s.states[c][id], gfx::RGB(150, 100, 75), gfx::RGB(0, 190, 190), pen)) continue;
-      ch.Pen(pen);
+      if (pen) ch.Pen(*pen);
       const auto& e = core::FlopEffectTable[c][id];
       for (int k = 0; k + 1 < core::kEffectSteps; ++k)
         ch.Line(at(e[1][k]), at(e[0][k]), at(e[1][k + 1]), at(e[0][k + 1]));

@@ -233,7 +233,9 @@ void COrbanthDlgZQ::LoadCurrentWork() {
 
 void COrbanthDlgZQ::LoadCurrentWorkState() {
   if (core::PaintDataSetStatus == -1) return;
-  core_.Work().Reload();
+  // The results and the history only: the target stays as the screens hold it.
+  core_.Work().LoadResults(core::CurrentWork);
+  core_.Work().ApplyDefaultWeight(core::CurrentWork);
   core_.Work().PickShownStep();
   // A solid matches colour only; another coat type its texture when the target has one.
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/recipe/captured_image_analysis.h"
@@ -94,6 +95,33 @@ TEST_F(CorrectionSelectionTest, PagesColourStateThreeOnTheFlopControlPageOnly) {
     EXPECT_LT(count(1132, cyan), both);
     d.Click(ui::IDCANCEL);
   });
+}
+
+// A flop-control colorant in state 3 has no pen of its own: its path is drawn with the pen in use.
+TEST_F(CorrectionSelectionTest, TheFlopChartDrawsAStateThreePathWithThePenInUse) {
+  core::WorkRecord& w = core::WorkTable[kWork];
+  w.SelectionStates[core::kFlopControl][1] = 2;
+  Store(0);
+  core::SelectionDetailArgs.work = kWork;
+  for (int k = 0; k < core::kEffectSteps; ++k) {
+    core::FlopEffectTable[core::kFlopControl][1][0][k] = 0.02 * k;
+    core::FlopEffectTable[core::kFlopControl][2][1][k] = -0.02 * k;
+  }
+  CZQSelectDlg4 dialog({}, [](int, int, int) { return 0; });
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    const auto lines = [&] {
+      d.ClearDrawing(1723);
+      d.RecordDrawing(1723);
+      dialog.DrawFlopEffectChart();
+      const std::vector<std::string> calls = d.Drawing(1723);
+      return std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("LineTo"); });
+    };
+    const auto essential_only = lines();
+    Working(0, core::kFlopControl, 2) = 3;
+    EXPECT_EQ(lines(), essential_only + core::kEffectSteps - 1) << "the state-3 path is drawn too";
+    d.Click(ui::IDCANCEL);
+  });
+  std::memset(core::FlopEffectTable, 0, sizeof core::FlopEffectTable);
 }
 
 TEST_F(CorrectionSelectionTest, OkStoresTheWorkingSelectionAndReturnRestoresTheFiles) {

@@ -963,6 +963,34 @@ TEST_F(TouchWindowTest, ChoosingAWorkOnScreenOneOnlyReadsIt) {
   });
 }
 
+// The reload around a run reads the results and the history back, not the target: a coat type
+// chosen on the screen and not yet stored stays, and the runs match by it.
+TEST_F(TouchWindowTest, TheReloadAroundARunKeepsTheTargetTheScreenHolds) {
+  ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    core::WorkRecord& w = core::WorkTable[kJob];
+    w.CoatType = 0;
+    w.TextureValues[core::kTextureSg15] = 2.0f;
+    {
+      const core::ScopedMeasureType first_image(1);
+      ASSERT_EQ(core::AccessTargetData(kJob, core::kTargetWrite), 0);
+    }
+    core::HistoryTable[2].TrialKind = 1;
+    ASSERT_EQ(core::AccessHistoryData(kJob, 2, core::kHistoryWrite), 0);
+    core::HistoryTable[2].TrialKind = 0;
+    w.CoatType = 3;
+    window.LoadCurrentWorkState();
+    EXPECT_EQ(w.CoatType, 3);
+    EXPECT_EQ(core::TextureKind, 0);
+    EXPECT_EQ(core::HistoryTable[2].TrialKind, 1);
+    EXPECT_EQ(core::CurrentHistoryStep, 2);
+    window.EndDialog(0);
+  });
+}
+
 TEST_F(TouchWindowTest, TheResultListScrollsAndATapOnAHeaderTakesTheResult) {
   for (int r = 0; r < 5; ++r) {
     core::OutputRecord& o = core::OutputTable[r];
