@@ -700,6 +700,8 @@ bool ReadCorrectionTrial(CorrectionJob& job, std::string_view& reason,
     return false;
   }
   const int trial = core::CurrentHistoryStep;
+  // Refused before any step: the evaluation of a trial below 0 would read the history and batch
+  // rows before the table's first.
   if (trial < 0 || trial >= core::kHistorySteps) {
     reason = kNoTrial;
     return false;

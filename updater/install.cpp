@@ -61,8 +61,7 @@ bool Swapper::Move(const stdfs::path& from, const stdfs::path& to, std::string& 
     done_.push_back({from, to});
     return true;
   }
-  message = Format("[UPDATE] MoveFileOW %s->%s failed LastErr=%d (%s)", from.c_str(), to.c_str(), errno,
-                   std::strerror(errno));
+  message = Format("[UPDATE] MoveFileOW %s->%s failed LastErr=%d", from.c_str(), to.c_str(), errno);
   return false;
 }
 

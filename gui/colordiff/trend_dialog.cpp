@@ -234,8 +234,9 @@ bool CColorDiff3::OnInitDialog() {
 
 void CColorDiff3::SetListBars() {
   const core::TrendDataSetRecord& t = core::TrendDataSet();
-  SetBarRange(GetDlgItem<ui::ScrollBar>(kTrendMainBar), std::max(0, MainRows() - 1), t.PageSize, t.PageStart);
-  SetBarRange(GetDlgItem<ui::ScrollBar>(kTrendSetBar), std::max(0, SecondRows() - 1), 10, t.SetListTop);
+  // An empty list has the empty range 0..-1.
+  SetBarRange(GetDlgItem<ui::ScrollBar>(kTrendMainBar), MainRows() - 1, t.PageSize, t.PageStart);
+  SetBarRange(GetDlgItem<ui::ScrollBar>(kTrendSetBar), SecondRows() - 1, 10, t.SetListTop);
 }
 
 void CColorDiff3::OnPaint() {

@@ -153,7 +153,6 @@ std::string CZQImage::SamplePath() const {
 
 bool CZQImage::OnInitDialog() {
   Dialog::OnInitDialog();
-  view_.Create();
   core::SampleImageWidth = 512;
   core::SampleImageHeight = 384;
   core::ImageBlockColumns = 64;
@@ -166,6 +165,8 @@ bool CZQImage::OnInitDialog() {
   core::ImageDisplayKind = 0;
   core::LastImagePath.clear();
   AccessSampleImage(0);
+  // The view's buttons and bars are set up once the image has loaded.
+  view_.Create();
   view_.Preset(graphs::ViewButton::kTri);
   core::ImageProcessView = 0;
   if (close_on_init_) OnOK();

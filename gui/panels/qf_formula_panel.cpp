@@ -174,12 +174,12 @@ void PaintQfFormulaPanel(gfx::Canvas& dc, gfx::Size client, const QfFormulaView&
   dc.TextOut(120, layout.title_y, QfFormulaTitle(v.shown_step, v.candidate, v.language));
   for (int c = 0; c < layout.coats; ++c) {
     const QfCoatLayout& coat = layout.coat[static_cast<std::size_t>(c)];
+    // Opaque for the first coat only: its totals box leaves the text transparent from then on.
+    if (c == 0) dc.SetBkMode(gfx::OPAQUE);
     if (coat.heading_y >= 0) {
-      dc.SetBkMode(gfx::OPAQUE);
       dc.SetTextColor(RGB(170, 170, 170));
       dc.TextOut(layout.row_x, coat.heading_y, c == 0 ? t.first_coat : t.second_coat);
     }
-    dc.SetBkMode(gfx::OPAQUE);
     dc.SetTextColor(RGB(120, 210, 210));
     int n = 0, bars = 0;
     double percent = 0.0, grams = 0.0, reference = 0.0;

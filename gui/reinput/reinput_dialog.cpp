@@ -1381,8 +1381,9 @@ void ReinputDialog::OnAux(int id) {
     std::copy(std::begin(s.additive_amounts), std::end(s.additive_amounts), x.additive_amounts);
     std::copy(std::begin(s.additive_additions), std::end(s.additive_additions), x.additive_additions);
     std::copy(s.totals + at, s.totals + at + 3, x.totals + at);
-    x.colour_totals[at == 3 ? 1 : 0] = rules_.Layer(layer).colour_total;
   }
+  // The other-materials dialog shares the layer's colour over its rows.
+  x.colour_totals[at == 3 ? 1 : 0] = rules_.Layer(layer).colour_total;
   core::ReinputAuxArgs.inputMode = rules_.EntryMode();
   const int base_code = !layered ? 0 : variant_.dialog_id == kReinputThreeDialogId ? 1 : 3;
   core::ReinputAuxArgs.layerCode = !layered ? 0 : layer == 0 ? base_code : base_code + 1;

@@ -75,8 +75,8 @@ void ReinputRules::StoreShared(Record& x) const {
                                       ? 0.0
                                       : layers_[l].weights[f];
   std::copy(std::begin(fix_control_), std::end(fix_control_), x.choices);
-  if constexpr (requires { x.colour_totals; })
-    for (int l = 0; l < Layers(); ++l) x.colour_totals[TotalsAt(l) == 3 ? 1 : 0] = layers_[l].colour_total;
+  // The colour totals are the AUX buttons' to write, for the other-materials dialog: a store
+  // leaves them as they stand.
   if (cleared_) x.mark = core::kReinputReentered;
 }
 

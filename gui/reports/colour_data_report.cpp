@@ -266,7 +266,8 @@ void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx
       DrawReflectance3DReport(dc, type, view, now);
       break;
     case 6:
-      // The viewer's contour maps in their own proportions.
+      // The viewer's contour maps in their own proportions, on a page cleared white first.
+      dc.FillSolidRect(gfx::Rect{0, 0, view.cx, view.cy}, gfx::RGB(255, 255, 255));
       DrawReportHeader(dc, now);
       PlacePanel(dc, kContourRegion, kContourPanel,
                  [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintTrendContour(c, r, t); });

@@ -228,13 +228,8 @@ bool WeighingRun::WeighedPercents(double reading, double percents[kSteps], bool*
 void WeighingRun::FillGrouped(int coat_type, const double percents[kSteps], core::GroupedFormula& f) const {
   std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
   std::fill(std::begin(f.Amounts), std::end(f.Amounts), 0.0);
-  // The top layer of a layered type is weighed when the first colorant belongs to it.
-  bool top = false;
-  for (int c = 0; c < components_ && c < core::kGroupedSlots; ++c)
-    if (job_.components[c].kind != core::kWeighAdditive) {
-      top = core::LayeredCoat(coat_type) && core::TrialSlotLayer(coat_type, job_.components[c].slot) == 1;
-      break;
-    }
+  // The top layer of a layered type is weighed when the first component's coat is the second.
+  const bool top = core::LayeredCoat(coat_type) && components_ > 0 && job_.components[0].layer == 1;
   const int group_end[4] = {core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0, core::kGroupedSlots};
   int next[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
   if (top) {

@@ -162,7 +162,7 @@ TEST(SwapperTest, SwapsKeepTheLastBackupAndRollBackCompletely) {
     EXPECT_EQ(ReadAll(d / "A" / "f"), "new A");
     // The second staged item is missing: this swap fails and undoes itself.
     EXPECT_FALSE(s.Swap(d / "stage" / "C", d / "C", message));
-    EXPECT_THAT(message, HasSubstr("stage/C"));
+    EXPECT_THAT(message, ::testing::MatchesRegex("\\[UPDATE\\] MoveFileOW .*stage/C->.*/C failed LastErr=[0-9]+"));
     s.Rollback();
   }
   EXPECT_EQ(Tree(d), before);

@@ -494,7 +494,7 @@ void HRWDialog04::PaintWorkList() {
 void HRWDialog04::PaintDifferenceView() {
   if (view_mode_ == 1)
     PaintSparkleView();
-  else
+  else if (view_mode_ == 0)
     PaintColourDifferenceView();
 }
 

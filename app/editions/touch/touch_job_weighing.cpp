@@ -565,13 +565,15 @@ void TouchJobScreen::WeighLeftOver(int can) {
   core::ClearTouchWeighingJob(record);
   record.batchTotal = quantity;
   // Each line is named by its place in its group of the step's formula; a row the formula does
-  // not hold (a coat type the can does not weigh) gives no line. The one-can layout weighs a
-  // solid's rows, as its batch weighing does, so a solid's remains are weighed by its lines too.
+  // not hold gives no line. Only a job split over two cans has lines: a two-coat or solid job's
+  // remains are weighed as one quantity, with no coat type set for the weighing as a batch has.
+  const int coat_type = core::WorkTable[job].CoatType;
+  const bool split = core::IsLayeredGrouped(coat_type) || core::IsWorkSlotCoatType(coat_type);
   const auto& rows = state_.rows().rows();
-  const std::vector<int> positions = state_.rows().Positions(core::WorkTable[job].CoatType);
+  const std::vector<int> positions = state_.rows().Positions(coat_type);
   const double can_total = state_.rows().totals().actual[can];
   int line = 0;
-  for (std::size_t r = 0; r < rows.size() && line < core::kWeighingPrimaries; ++r) {
+  for (std::size_t r = 0; split && r < rows.size() && line < core::kWeighingPrimaries; ++r) {
     if (rows[r].colorant == -1 || rows[r].can != can || rows[r].actual == 0 || !(can_total > 0)) continue;
     if (positions[r] < 0) continue;
     record.category[line] = rows[r].category;

@@ -869,6 +869,17 @@ TEST_F(TrendDialogTest, EachGraphSetsItsPrintLayoutAndClosingGivesTheFormulaRepo
   EXPECT_EQ(core::ReportType, core::kFormulaReport);
 }
 
+// With no set to list, the set list's bar has the empty range.
+TEST_F(TrendDialogTest, AnEmptySourceGivesTheListBarTheEmptyRange) {
+  testkit::Prompts prompts;
+  Run([&](testkit::Driver&, CColorDiff3& viewer) {
+    ui::ScrollInfo info;
+    ASSERT_TRUE(viewer.GetDlgItem<ui::ScrollBar>(kTrendSetBar).GetScrollInfo(&info, ui::SIF_RANGE));
+    EXPECT_EQ(info.nMin, 0);
+    EXPECT_EQ(info.nMax, -1);
+  });
+}
+
 TEST_F(TrendDialogTest, ToleranceEditsTheViewersLimitsAndLeavesTheWork) {
   WriteFile(path_, {1.0, 1.0, 1.04}, nullptr);
   const core::AngleSpectra target = database::testing::Sample(0.3, 0.2, 20.0);

@@ -143,6 +143,22 @@ TEST_F(ReinputAuxDialogTest, TheTopLayersOtherMaterialsReachTheThreeCoatDialog) 
   EXPECT_DOUBLE_EQ(core::ReinputExchange.totals[2], 52.0);
 }
 
+// The colour totals are the AUX buttons' alone: OK leaves what they hold.
+TEST_F(ReinputAuxDialogTest, OkLeavesTheColourTotals) {
+  core::CurrentWork = 1;
+  core::CurrentHistoryStep = 0;
+  core::WorkTable[1].CoatType = 4;
+  core::WorkTable[1].CorrectionType = 0;
+  core::ReinputExchange = Record();
+  core::ReinputExchange.ids[core::kMetallicSlot0] = 1, core::ReinputExchange.amounts[core::kMetallicSlot0] = 40.0;
+  core::ReinputExchange.colour_totals[0] = 7.0;
+  core::ReinputExchange.colour_totals[1] = 8.0;
+  CReinput4 dlg;
+  EXPECT_EQ(testkit::RunModal(dlg, [&](testkit::Driver& d) { d.Click(ui::IDOK); }), ui::IDOK);
+  EXPECT_DOUBLE_EQ(core::ReinputExchange.colour_totals[0], 7.0);
+  EXPECT_DOUBLE_EQ(core::ReinputExchange.colour_totals[1], 8.0);
+}
+
 // Every filled row of the list has its colour strip beside it, the base's rows too when the
 // top layer is edited.
 TEST_F(ReinputAuxDialogTest, FilledRowsShowTheirColourStrips) {

@@ -493,8 +493,9 @@ TEST_F(ColourDataReportTest, ContourMapsLineTheItemsOfTheViewAndColourTheStepsBe
   EXPECT_GE(Count(calls, platform::text::Format("SetViewportExt(%d,%d)", far.x - corner.x, far.y - corner.y)), 1);
   EXPECT_EQ(colordiff::kContourLowerTop - colordiff::kContourUpperTop, 5500);  // -9500 twips
   EXPECT_LE(colordiff::kContourLowerTop + 10 * 502, colordiff::kContourHeight);
-  // Only the three steps between the four items are coloured: 30 bands x 5 x 3 steps x 28 sub-rows.
-  EXPECT_EQ(Count(calls, "FillSolidRect("), 1 + 2 * (30 * 5 * 3 * 28 + 500));
+  // The page is cleared, then only the three steps between the four items are coloured: 30 bands
+  // x 5 x 3 steps x 28 sub-rows.
+  EXPECT_EQ(Count(calls, "FillSolidRect("), 2 + 2 * (30 * 5 * 3 * 28 + 500));
   // The bars keep their place at 9,800 twips when the set has fewer bands: 400 to 700 nm in
   // 20 nm steps ends the maps at 6,000 twips.
   const int bar = 9800 - origin.x;
@@ -542,6 +543,17 @@ TEST_F(ColourDataReportTest, ContourBarsAreDrawnToTheirFullWidthOnThePage) {
     for (int dx = -1; dx <= 1; ++dx) framed = framed || page.GetPixel(edge.x + dx, edge.y) == gfx::RGB(110, 110, 110);
     EXPECT_TRUE(framed) << y0;
   }
+}
+
+// The contour layout clears the view white before its header, as the other layouts do.
+TEST_F(ColourDataReportTest, TheContourLayoutClearsTheViewFirst) {
+  LoadLots(3, 4);
+  gfx::Image page = gfx::Image::Create(300, 200);
+  gfx::Canvas dc(page);
+  dc.FillSolidRect(gfx::Rect{0, 0, 300, 200}, gfx::RGB(0, 0, 0));
+  DrawColourDataReport(dc, 6, {}, {300, 200}, kReportDate);
+  dc.Flush();
+  EXPECT_EQ(page.GetPixel(299, 199), gfx::RGB(255, 255, 255));
 }
 
 TEST_F(ColourDataReportTest, PrintOutChoosesItsLayoutAndTheFrameGivesTheViewerBack) {

@@ -278,10 +278,10 @@ void CZQSimulate2::ApplyBars() {
 void CZQSimulate2::Refresh(bool full) {
   core::GraphSimulationState& s = model_.state();
   if (full) s.ImageRedraw = 1;
-  ApplyBars();
   DrawGraph();
   DrawFormulaPanel();
   PaintPatchPanel();
+  ApplyBars();
   PaintIndicators();
   PaintImagePanel();
   s.ImageRedraw = 0;

@@ -427,6 +427,22 @@ TEST(WeighingRun, OnlyAPreparedJobPredictsItsGramsInTheStandardDialog) {
   }
 }
 
+// A layered coat's top is placed (absorption from slot 4, its flop control after the base's)
+// when the first component is of the second coat, whatever slot it came from.
+TEST(WeighingRun, TheFirstComponentsCoatPlacesALayeredFormula) {
+  for (const int layer : {0, 1}) {
+    WeighingRun run(kStandardWeighing);
+    core::WeighingJobRecord job = Job({{0, 60}, {3, 40}});
+    for (int c = 0; c < 2; ++c) job.components[c].layer = layer;
+    run.Open(job, 0, 0);
+    const double p[kSteps] = {60, 40};
+    core::GroupedFormula f;
+    run.FillGrouped(4, p, f);
+    EXPECT_EQ(f.Ids[layer == 1 ? 4 : 0], 10) << layer;
+    EXPECT_EQ(f.Ids[core::kFlopSlot0 + layer], 11) << layer;
+  }
+}
+
 TEST(WeighingRun, GroupsTakeNoMoreComponentsThanTheirPlaces) {
   WeighingRun run(kStandardWeighing);
   run.Open(Job({{1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 1}}), 0, 0);

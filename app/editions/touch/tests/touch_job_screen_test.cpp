@@ -1156,6 +1156,13 @@ TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
     Press(page, kLeftOver);
     EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(core::HistoryTable[1]), 410.0);
     EXPECT_EQ(answers.Answered().size(), 4u);
+    // A job whose coat type is not split over two cans hands its remains over as one quantity.
+    Work().CoatType = 0;
+    answers.AnswerNext(362, weigh(400.0));
+    Press(page, kLeftOver);
+    EXPECT_DOUBLE_EQ(batch, 500.0);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(core::HistoryTable[1]), 400.0);
   });
 }
 
