@@ -3,51 +3,26 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "appearance/cg/cg_output.h"
 #include "appearance/layer_simulation.h"
 #include "core/colour/cielab.h"
-#include "core/colour/measurement_image_file.h"
 #include "core/colour/rgb_working_spaces.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/colour_tool_exchange.h"
 #include "core/data/records/image_stores.h"
 #include "core/data/records/record_buffers.h"
-#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/colour_diff_state.h"
-#include "core/data/state/database_set.h"
-#include "core/data/state/graph_view_state.h"
-#include "core/data/state/hit_load_state.h"
-#include "core/data/state/measure_slots.h"
-#include "core/data/state/measured_lists.h"
-#include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
-#include "core/data/state/scatter_state.h"
-#include "core/data/state/scatter_view_state.h"
-#include "core/data/state/search_target.h"
-#include "core/data/state/vendor_readings.h"
-#include "core/data/tables/measure_types.h"
 #include "core/data/work_tables.h"
-#include "database/evaluation/database_references.h"
-#include "database/exchange/shader_viewer_launch.h"
-#include "database/store/control_state.h"
-#include "database/store/db_records.h"
-#include "database/store/record_access.h"
-#include "database/store/search_types.h"
 #include "gui/appearance/open.h"
+#include "gui/appearance/simulation_dialog_parts.h"
 #include "gui/appearance/simulation_graphs.h"
 #include "gui/appearance/simulation_painters.h"
 #include "gui/colourtools/open.h"
-#include "gui/database/open.h"
-#include "gui/database/scatter_points.h"
-#include "gui/readings/open.h"
-#include "instruments/model_traits.h"
-#include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
@@ -63,155 +38,16 @@ using namespace sim;
 
 namespace {
 
-constexpr std::uint32_t kEditStyle = ui::ES_RIGHT | ui::WS_BORDER | ui::WS_TABSTOP;
-constexpr std::uint32_t kButtonStyle = ui::WS_TABSTOP;
-constexpr int kHistoryBandHeight = 78;  // the history strip and its bar
-
-core::AppearanceSimulationState& S() { return core::AppearanceSimulation; }
-int N() { return model::SimAngleCount(); }
-
-const ui::DialogTemplate& Template() {
-  static const std::vector<ui::ControlTemplate> controls = [] {
-    std::vector<ui::ControlTemplate> c;
-    const auto button = [&](int id, const char* text, int x, int y, int w, int h) {
-      c.push_back({id, ControlKind::kButton, text, x, y, w, h, kButtonStyle});
-    };
-    const auto mark = [&](int id, int x, int y) { c.push_back({id, ControlKind::kFrame, "", x, y, 4, 10, 0}); };
-    const auto frame = [&](int id, int x, int y, int w, int h) {
-      c.push_back({id, ControlKind::kFrame, "", x, y, w, h, 0, ui::WS_EX_STATICEDGE});
-    };
-    const auto bar = [&](int id, int x, int y, int w, int h, std::uint32_t style = 0) {
-      c.push_back({id, ControlKind::kScrollBar, "", x, y, w, h, style});
-    };
-    const auto label = [&](const char* text, int x, int y, int w) {
-      c.push_back({-1, ControlKind::kStatic, text, x, y, w, 9, ui::SS_LEFT});
-    };
-    frame(kGraph, 5, 5, 370, 290);
-    bar(kPanX, 5, 297, 370, 8);
-    bar(kPanY, 377, 5, 8, 290, ui::SBS_VERT);
-    static const char* kGraphNames[6] = {"Color Image", "L*a*b* Graph", "Particle Image",
-                                         "Total Image", "Reflection",   "Topograph"};
-    for (int i = 0; i < 6; ++i) {
-      mark(kGraphMarks[i], 5 + 62 * i, 309);
-      button(kGraphButtons[i], kGraphNames[i], 10 + 62 * i, 308, 56, 12);
-    }
-    static const char* kViewNames[4] = {"TRI", "AB", "LA", "LB"};
-    // The presets take the size of their pictures: placed so that the four fit side by side
-    // between the dialog's edge, the angle row and the turn bar.
-    static constexpr int kViewX[4] = {4, 27, 49, 72};
-    for (int i = 0; i < 4; ++i)
-      c.push_back({kTri + i, ControlKind::kOwnerDrawButton, kViewNames[i], kViewX[i], 322, 20, 21, kButtonStyle});
-    bar(kViewH, 95, 323, 100, 9);
-    bar(kMagnifyBar, 95, 335, 100, 9);
-    bar(kViewV, 198, 321, 8, 24, ui::SBS_VERT);
-    c.push_back(
-        {kMagnificationCombo, ControlKind::kComboBox, "", 210, 323, 40, 80, ui::CBS_DROPDOWNLIST | kButtonStyle});
-    static const char* kScaleNames[4] = {"Up", "NT", "Down", "Auto"};
-    for (int i = 0; i < 4; ++i) button(kUp + i, kScaleNames[i], 255 + 28 * i, 323, 26, 12);
-    mark(kAutoMark, 367, 324);
-    static const char* kAngleNames[7] = {"ALL", "-15", "15", "25", "45", "75", "110"};
-    for (int i = 0; i < 7; ++i) {
-      mark(kAngleMarks[i], 5 + 44 * i, 349);
-      button(kAngleButtons[i], kAngleNames[i], 10 + 44 * i, 348, 36, 12);
-      button(kPickButtons[i], "*", 10 + 44 * i, 361, 36, 10);
-    }
-    static const char* kLayerNames[4] = {"Final", "Base", "Top", "All"};
-    for (int i = 0; i < 4; ++i) {
-      mark(kLayerMarks[i], 5 + 48 * i, 377);
-      button(kLayerButtons[i], kLayerNames[i], 10 + 48 * i, 376, 40, 12);
-    }
-    button(kActive, "Active", 200, 376, 42, 12);
-    mark(kActiveMark, 243, 377);
-    c.push_back({kModelCombo, ControlKind::kComboBox, "", 255, 376, 120, 80, ui::CBS_DROPDOWNLIST | kButtonStyle});
-    static const char* kModeNames[3] = {"Mono Layer Mode", "Double Layer Base Mode", "Double Layer  Top  Mode"};
-    for (int i = 0; i < 3; ++i) {
-      mark(kModeMarks[i], 5 + 124 * i, 392);
-      button(kMono + i, kModeNames[i], 10 + 124 * i, 391, 110, 12);
-    }
-    button(kReset, "Reset", 5, 406, 44, 14);
-    button(kSet, "Set", 51, 406, 44, 14);
-    button(kUndo, "<- Un Do", 97, 406, 44, 14);
-    button(kRedo, "Re Do ->", 143, 406, 44, 14);
-    label("Illumination Angle", 195, 404, 70);
-    bar(kIlluminationBar, 195, 413, 180, 9);
-
-    frame(kLabTable, 390, 5, 195, 95);
-    frame(kTravelStrip, 390, 103, 40, 95);
-    frame(kAnglePlot, 433, 103, 152, 95);
-    c.push_back({kAngleBar, ControlKind::kScrollBar, "", 586, 103, 8, 95, ui::SBS_VERT, 0, ui::kHidden});
-    static const char* kColourNames[5] = {"Lightness (L*)", "Green - Red (a*)", "Blue - Yellow (b*)", "Chroma (C*)",
-                                          "h deg."};
-    int y = 203;
-    const auto row = [&](const char* name, int bar_id, int edit_id) {
-      label(name, 390, y, 52);
-      bar(bar_id, 443, y, 100, 9);
-      c.push_back({edit_id, ControlKind::kEdit, "", 546, y - 1, 39, 10, kEditStyle});
-      y += 10;
-    };
-    for (int i = 0; i < 5; ++i) {
-      row(kColourNames[i], kColourBars[i], kColourEdits[i]);
-      // Each strip spans its own slider's width right under it: the dialog's layout is our own,
-      // and a strip placed apart from its slider would no longer read as that slider's scale.
-      c.push_back({kColourStrips[i], ControlKind::kFrame, "", 443, y - 1, 100, 4, 0});
-      y += 4;
-    }
-    static const char* kSaNames[3] = {"Sa 15", "Sa 45", "Sa 75"};
-    static const char* kSiNames[3] = {"Si 15", "Si 45", "Si 75"};
-    for (int i = 0; i < 3; ++i) row(kSaNames[i], kSaBars[i], kSaEdits[i]);
-    for (int i = 0; i < 3; ++i) row(kSiNames[i], kSiBars[i], kSiEdits[i]);
-    row("G", kGBar, kGEdit);
-    label("Transparence", 390, y, 60);
-    y += 10;
-    // The angle buttons say "ALL"; the transparence rows say "All".
-    static const char* kTransparenceNames[7] = {"All", "-15", "15", "25", "45", "75", "110"};
-    for (int i = 0; i < 7; ++i) row(kTransparenceNames[i], kTransparenceBars[i], kTransparenceEdits[i]);
-    row("Reflect", kReflectBar, kReflectEdit);
-    row("Topo.", kTopoBar, kTopoEdit);
-
-    frame(kSparkleMap, 590, 5, 250, 195);
-    frame(kHistoryStrip, 1, 1, 1047, 66);
-    bar(kHistoryBar, 1, 68, 1047, 9);
-    frame(kDiagram, 588, 206, 504, 216);
-
-    static const struct {
-      int id;
-      const char* text;
-    } kBottom[] = {
-        {kDataFile, "Data File"},
-        {kColorReading, "Color Reading"},
-        {kFlopReading, "Flop Reading"},
-        {kImageReading, "Image Reading"},
-        {kDatabaseReading, "Database Reading"},
-        {kDbDisplay3D, "3D DB Display"},
-        {kDbDisplay2D, "2D DB Display"},
-        {kShader, "Shader"},
-        {kCgOutput, "CG Output"},
-        {kCalculator, "Color Value Calculator"},
-    };
-    int x = 5;
-    for (const auto& b : kBottom) {
-      const int w = b.id == kCalculator ? 100 : 74;
-      button(b.id, b.text, x, 448, w, 13);
-      x += w + 3;
-    }
-    c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 960, 448, 64, 13, kButtonStyle});
-    button(ui::IDCANCEL, "Return", 1028, 448, 64, 13);
-    // The history strip runs along the whole top, its bar under it: thirty entries side by side
-    // need the dialog's width to stay readable. Everything else stands below them.
-    for (ui::ControlTemplate& control : c)
-      if (control.id != kHistoryStrip && control.id != kHistoryBar) control.y += kHistoryBandHeight;
-    return c;
-  }();
-  static const ui::DialogTemplate t{kSimulation3DialogId,
-                                    "Simulation",
-                                    1100,
-                                    466 + kHistoryBandHeight,
-                                    "MS UI Gothic",
-                                    9,
-                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
-                                    controls};
-  return t;
+// A typed value as C's atof reads it, rounded through its display format.
+float Rounded(const std::string& text, const char* format, double* typed = nullptr) {
+  const double v = platform::text::LeadingDouble(text.substr(0, 63));
+  if (typed) *typed = v;
+  return static_cast<float>(platform::text::LeadingDouble(Format(format, v)));
 }
+
+}  // namespace
+
+namespace sim {
 
 void SetBar(ui::ScrollBar bar, int min, int max, int page, int position) {
   ui::ScrollInfo info;
@@ -223,20 +59,12 @@ void SetBar(ui::ScrollBar bar, int min, int max, int page, int position) {
   bar.SetScrollInfo(info);
 }
 
-// A typed value as C's atof reads it, rounded through its display format.
-float Rounded(const std::string& text, const char* format, double* typed = nullptr) {
-  const double v = platform::text::LeadingDouble(text.substr(0, 63));
-  if (typed) *typed = v;
-  return static_cast<float>(platform::text::LeadingDouble(Format(format, v)));
-}
-
 int IndexOf(const int* ids, int count, int id) {
   for (int i = 0; i < count; ++i)
     if (ids[i] == id) return i;
   return -1;
 }
 
-// One scroll request on a bar: line and page steps, thumb, Home and End; End of scrolling keeps.
 int StepPosition(int position, int code, int thumb, int line, int page, int home, int end) {
   switch (code) {
     case ui::SB_LINELEFT:
@@ -259,7 +87,7 @@ int StepPosition(int position, int code, int thumb, int line, int page, int home
   }
 }
 
-}  // namespace
+}  // namespace sim
 
 DiagramPick PickOnDiagram(int x, int y, double scale, gfx::Size client) {
   // Read back through the painter's own stretched 2360 x 1100 space (a*b* square 0..1000 with
@@ -870,315 +698,6 @@ void CZQSimulate3::OnColorValueCalculator() {
   OnPaint();
 }
 
-bool CZQSimulate3::ReadMeasurement() {
-  core::MeasureListLoaded = -1;
-  return readings::RunMeasureDataList() == ui::IDOK;
-}
-
-void CZQSimulate3::OnDataFile() {
-  core::AppearanceSimulationState& s = S();
-  // The list may replace the whole result area: keep it to put back when nothing is loaded.
-  const core::MeasurementResultRecord saved_result = core::MeasurementResult;
-  core::AngleSpectra saved_slots[core::kMeasurementSlots];
-  std::copy(std::begin(core::MeasurementBuffer.Slots), std::end(core::MeasurementBuffer.Slots), saved_slots);
-  float saved_effects[7][10];
-  std::copy(&core::SlotEffectValues[0][0], &core::SlotEffectValues[0][0] + 70, &saved_effects[0][0]);
-  if (!model::HandFinalLayerBack(s, N(), core::kSimBands, 0)) {
-    MessageBox("The simulated colour cannot be shown as a measurement.", "", platform::prompt::MB_OK);
-    return;
-  }
-  for (int g = 0; g < core::kSimAngles; ++g)
-    for (int b = 0; b < core::kSimBands; ++b) {
-      core::MeasurementResult.Spectra[g][b] = s.SimSpectra[g][b];
-      core::MeasurementBuffer.Slots[0][g][b] = s.SimSpectra[g][b];
-    }
-  if (ReadMeasurement()) {
-    core::MeasurementBuffer.SlotFilled[0].store(1, std::memory_order_relaxed);
-    if (core::MeasureListLoaded != -1) LoadRecordImages(core::MeasureListLoaded);
-    OnPaint();
-    return;
-  }
-  core::MeasurementResult = saved_result;
-  std::copy(std::begin(saved_slots), std::end(saved_slots), core::MeasurementBuffer.Slots);
-  std::copy(&saved_effects[0][0], &saved_effects[0][0] + 70, &core::SlotEffectValues[0][0]);
-}
-
-void CZQSimulate3::LoadRecordImages(int record) {
-  for (int kind : core::MeasureTypeKinds(core::MeasureConditions.MeasureType)) {
-    const std::string path = core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, record, 0, 0, kind);
-    if (kind == core::kMeasurementFileView) {
-      if (!path.empty()) core::AccessMeasureImageFile(path, 0);
-      continue;
-    }
-    const core::ImageKindPlace place = core::ImageKindPlaceOf(kind);
-    if (place.holder < 1) continue;
-    platform::gfx::Image& image = record_images_[place.holder - 1];
-    image.Destroy();
-    // A path the result's 128-character slot cannot hold names no picture of the record.
-    if (path.empty() || path.size() >= 128 || !image.Load(platform::fs::HostPath(path))) {
-      image.Destroy();
-      continue;
-    }
-    char* slot = core::MeasurementImagePath(place.path_entry);
-    if (!slot) continue;
-    std::memset(slot, 0, 128);
-    std::memcpy(slot, path.data(), path.size());
-    if (place.path_entry == 1) core::LastImagePath = path;
-  }
-}
-
-namespace {
-
-// Runs a reading with the caller's measurement area kept whole around it, so that the list's
-// Load leaves nothing of the picked record behind in the measurement window.
-template <typename Take>
-bool ReadPickedRecord(Take take) {
-  const core::MeasurementResultRecord saved_result = core::MeasurementResult;
-  core::AngleSpectra saved_slot0 = core::MeasurementBuffer.Slots[0];
-  core::TextureValues saved_texture = core::SlotTextureValues[0];
-  float saved_effects[10];
-  std::copy(std::begin(core::SlotEffectValues[0]), std::end(core::SlotEffectValues[0]), saved_effects);
-  core::MeasureListLoaded = -1;
-  const bool picked = readings::RunMeasureDataList() == ui::IDOK;
-  if (picked) take(core::MeasurementResult);
-  core::MeasurementResult = saved_result;
-  core::MeasurementBuffer.Slots[0] = saved_slot0;
-  core::SlotTextureValues[0] = saved_texture;
-  std::copy(std::begin(saved_effects), std::end(saved_effects), core::SlotEffectValues[0]);
-  return picked;
-}
-
-}  // namespace
-
-void CZQSimulate3::OnColorReading() {
-  const int layer = DisplayRow();
-  const bool picked = ReadPickedRecord([&](const core::MeasurementResultRecord& r) {
-    model::ApplyColourReading(S(), layer, r.Spectra, N(), std::clamp(core::MeasureConditions.BandCount, 0, 31));
-  });
-  if (!picked) return;
-  ShowColourValues(layer, 0);
-  UpdateData(false);
-  RecordHistory();
-  OnPaint();
-}
-
-void CZQSimulate3::OnFlopReading() {
-  const int layer = DisplayRow();
-  const bool picked = ReadPickedRecord(
-      [&](const core::MeasurementResultRecord& r) { model::ApplyFlopReading(S(), layer, r.Spectra, N()); });
-  if (!picked) return;
-  ShowColourValues(layer, 0);
-  UpdateData(false);
-  RecordHistory();
-  OnPaint();
-}
-
-void CZQSimulate3::OnImageReading() {
-  const int layer = DisplayRow();
-  const bool picked = ReadPickedRecord(
-      [&](const core::MeasurementResultRecord& r) { model::ApplyImageReading(S(), layer, r.TextureValues); });
-  if (!picked) return;
-  for (int i = 0; i < 3; ++i) {
-    SetBar(GetDlgItem<ui::ScrollBar>(kSaBars[i]), 0, 5050, 100, 0);
-    SetBar(GetDlgItem<ui::ScrollBar>(kSiBars[i]), 0, 5050, 100, 0);
-  }
-  SetBar(GetDlgItem<ui::ScrollBar>(kGBar), 0, 2020, 20, 0);
-  ShowEffectValues(layer);
-  UpdateData(false);
-  RecordHistory();
-  OnPaint();
-}
-
-void CZQSimulate3::OnDatabaseReading() {
-  core::AppearanceSimulationState& s = S();
-  const int n = N();
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  ::database::ClearSampleSnapshot();
-  if (!model::FitLayerSpectra(s, 0, n)) {
-    MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
-    return;
-  }
-  ::database::SampleSnapshotRecord& snapshot = ::database::SampleSnapshot;
-  for (int g = 0; g < n; ++g)
-    for (int b = 0; b < bands; ++b) snapshot.firstSpectra[g][b] = snapshot.secondSpectra[g][b] = s.SimSpectra[g][b];
-  const core::TextureValues effects = model::SparkleSet(s, 0);
-  std::copy(effects.begin(), effects.end(), snapshot.texture);
-  std::copy(effects.begin(), effects.end(), snapshot.texture + 10);
-  ::database::DBSearchCriteria.DBControlSource = 2;
-  ::database::DBSearchCriteria.DBControlSlot = 0;
-  // A hit confirmed in the lists is this window's to read below, never loaded into the work.
-  // The other editions' main windows do not set the words before their database command, so
-  // they get them back as they were.
-  const std::int16_t hit_target[2] = {core::HitLoadTarget[0], core::HitLoadTarget[1]};
-  core::HitLoadTarget[0] = 2;
-  core::HitLoadTarget[1] = 0;
-  const int answer = database::RunDatabaseControl();
-  core::HitLoadTarget[0] = hit_target[0];
-  core::HitLoadTarget[1] = hit_target[1];
-  if (answer != ui::IDOK) return;
-  s.SimDbPointCount = 0;
-  // Each hit is read from its own set, reading folders by their own code; the selector the
-  // rest of the program uses comes back afterwards.
-  core::KeptDatabaseSet keep_set;
-  const ::database::DBHitTableRecord& hits = ::database::DBHitTable;
-  const int illuminant = core::WorkTable[core::CurrentWork].Illuminant;
-  const int observer = core::WorkTable[core::CurrentWork].Observer;
-  for (int i = 0; i < std::clamp(hits.count, 0, ::database::kHitCapacity); ++i) {
-    if (hits.selected[i] == 0) continue;
-    if (s.SimDbPointCount >= core::kSimDbPointsMax) {
-      MessageBox(Format("Gamut Display max number is %d", core::kSimDbPointsMax), "", platform::prompt::MB_OK);
-      break;
-    }
-    core::DBSetSelector = hits.set_code[i];
-    // A record that does not read adds no point, so no earlier record is shown under its name.
-    if (::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, hits.entry[i], hits.step[i]) < 0)
-      continue;
-    core::SimDbPoint& point = s.SimDbPoints[s.SimDbPointCount];
-    platform::bytes::ByteReader step(core::DBStepRecordBuffer);
-    for (int g = 0; g < n; ++g) {
-      double curve[31] = {};
-      for (int b = 0; b < bands; ++b)
-        curve[b] = step.F32(::database::layout::kStepTrialSpectra + 4u * static_cast<std::size_t>(g * 31 + b));
-      core::ColourTriple xyz, lab, lch;
-      core::SpectrumToXYZ(curve, xyz, illuminant, observer);
-      core::XYZToLab(xyz, lab, illuminant, observer);
-      core::LabToLCh(lab, lch);
-      const float values[5] = {static_cast<float>(lab[0]), static_cast<float>(lab[1]), static_cast<float>(lab[2]),
-                               static_cast<float>(lch[1]), static_cast<float>(lch[2])};
-      std::copy(std::begin(values), std::end(values), point.Lab[g]);
-    }
-    platform::bytes::ByteReader comment(core::DBCommentRecordBuffer);
-    for (int k = 0; k < 10; ++k)
-      point.Effects[k] = comment.F32(::database::layout::kCommentTargetTexture + 4u * static_cast<std::size_t>(k));
-    platform::bytes::ByteReader header(core::DBHeaderRecordBuffer);
-    static constexpr int kTextOrder[5] = {2, 0, 1, 3, 4};  // the texts at 96, 0, 64, 160 and 192
-    for (int t = 0; t < 5; ++t) {
-      const int f = kTextOrder[t];
-      const std::string text =
-          header.Text(::database::layout::kHeaderTextOffset[f], ::database::layout::kHeaderTextWidth[f]);
-      platform::text::CopyToField(text.substr(0, platform::text::FitOnBoundary(text, 31)), point.Texts[t]);
-    }
-    ++s.SimDbPointCount;
-  }
-  if (s.SimDbPointCount != 0) {
-    DrawLabDiagram();
-    DrawSparkleMap(GetDlgItem(kSparkleMap), s, DisplayRow());
-  }
-}
-
-void CZQSimulate3::OnShader() {
-  core::AppearanceSimulationState& s = S();
-  const int n = N();
-  const int layer = DisplayRow();
-  // As OK does: a colour that is not finite at every angle fits no spectrum, and the shader
-  // would be started on input files of NaN values.
-  if (!model::FitLayerSpectra(s, layer, n)) {
-    MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
-    return;
-  }
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  core::AngleSpectra before{}, after{};
-  for (int g = 0; g < n; ++g)
-    for (int b = 0; b < bands; ++b) {
-      before[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.SimStandardSpectra[g][b];
-      after[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.SimSpectra[g][b];
-    }
-  // The works keep no rendering values in this build: both samples go with 0.
-  ::database::LaunchShaderViewer(before, after, s.SimMeasuredSparkle[layer], model::SparkleSet(s, layer), 0.0f, 0.0f);
-}
-
-namespace {
-
-// The simulated Final colour as it stands now, fitted for a database view alone: the working
-// spectra stay as they are. False when the colour is not valid at every angle.
-bool FittedFinalColour(core::AppearanceSimulationState& s, int n, core::AngleSpectra& out) {
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  n = std::clamp(n, 0, 10);
-  double working[core::kSimAngles][core::kSimBands];
-  std::copy(&s.SimSpectra[0][0], &s.SimSpectra[0][0] + core::kSimAngles * core::kSimBands, &working[0][0]);
-  const bool fitted = model::FitLayerSpectra(s, model::kLayerFinal, n);
-  out = {};
-  for (int g = 0; g < n && fitted; ++g)
-    for (int b = 0; b < bands && b < core::kSimBands; ++b)
-      out[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.SimSpectra[g][b];
-  std::copy(&working[0][0], &working[0][0] + core::kSimAngles * core::kSimBands, &s.SimSpectra[0][0]);
-  return fitted;
-}
-
-}  // namespace
-
-void CZQSimulate3::OnDbDisplay3D() {
-  if (::database::DBHitTable.count == 0) {
-    MessageBox("Need Database Reading.", "", platform::prompt::MB_OK);
-    return;
-  }
-  // The simulated Final colour is the view's target, as both of its colour sets.
-  core::AppearanceSimulationState& s = S();
-  core::ScatterTargetRecord& t = core::ScatterTarget;
-  t = core::ScatterTargetRecord{};
-  if (!FittedFinalColour(s, N(), t.spectra[0])) {
-    t = core::ScatterTargetRecord{};
-    MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
-    return;
-  }
-  t.number = 1;
-  t.spectra[1] = t.spectra[0];
-  const core::TextureValues effects = model::SparkleSet(s, model::kLayerFinal);
-  std::copy(effects.begin(), effects.end(), t.texture);
-  std::copy_n(t.texture, 10, t.texture + 10);
-  core::PaletteMode = 1;
-  database::RunColourCoordinateView();
-}
-
-void CZQSimulate3::OnDbDisplay2D() {
-  if (::database::DBHitTable.count == 0) {
-    MessageBox("Need Database Reading.", "", platform::prompt::MB_OK);
-    return;
-  }
-  // The palette marks the simulated Final colour among the hits as its reference.
-  core::AngleSpectra fitted{};
-  if (!FittedFinalColour(S(), N(), fitted)) {
-    MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
-    return;
-  }
-  core::SearchTargetState.flag = 1;
-  core::SearchTargetState.first = fitted;
-  core::SearchTargetState.second = fitted;
-  colourtools::RunColourPalette(1);
-}
-
-void CZQSimulate3::OnCgOutput() {
-  const int layer = DisplayRow();
-  static model::MeasurementRow spectra[model::kCgRows];
-  static core::ColourTriple xyz[model::kCgRows];
-  std::fill(std::begin(spectra), std::end(spectra), model::MeasurementRow{});
-  std::fill(std::begin(xyz), std::end(xyz), core::ColourTriple{});
-  const float image_bands[3][7] = {};
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  for (int g = 0; g < N(); ++g) {
-    if (core::MeasurementResult.Spectra[0][0] != 0) {
-      for (int b = 0; b < bands; ++b) spectra[g][b] = core::MeasurementResult.Spectra[g][b];
-    } else if (core::ResultLab[0][0] != 0) {
-      core::LabToXYZ({core::ResultLab[g][0], core::ResultLab[g][1], core::ResultLab[g][2]}, xyz[g],
-                     core::kIlluminantCurrent, core::kObserverCurrent);
-    }
-  }
-  const core::TextureValues effects = model::SparkleSet(S(), layer);
-  const bool scale = instruments::DeliversSurfaceMaps(core::CurrentInstrumentModel) && S().SimActive == 1;
-  std::vector<std::uint8_t> reflection, topography;
-  if (scale) {
-    reflection.assign(core::DaBBuffer, core::DaBBuffer + core::kDaImageSize);
-    topography.assign(core::DaCBuffer, core::DaCBuffer + core::kDaImageSize);
-    model::ScaleSurfaceGrids(S().SimSurfaceGain[0] / 1000.0f, S().SimSurfaceGain[1] / 1000.0f);
-  }
-  model::CgSample sample{spectra, xyz, &image_bands[0][0], effects.data()};
-  model::ExportCgMaterial(sample);
-  if (scale) {
-    std::copy(reflection.begin(), reflection.end(), core::DaBBuffer);
-    std::copy(topography.begin(), topography.end(), core::DaCBuffer);
-  }
-}
-
 void CZQSimulate3::OnOK() {
   if (!model::HandFinalLayerBack(S(), N(), std::clamp(core::MeasureConditions.BandCount, 0, 31),
                                  core::CurrentInstrumentModel)) {
@@ -1191,214 +710,6 @@ void CZQSimulate3::OnOK() {
 void CZQSimulate3::OnCancel() { EndDialog(ui::IDCANCEL); }
 
 void CZQSimulate3::SetTransparenceBars() { ShowTransparences("%7.1f"); }
-
-void CZQSimulate3::OnHScroll(int code, int pos, ui::ScrollBar bar) {
-  core::AppearanceSimulationState& s = S();
-  const int id = bar.GetDlgCtrlID();
-  const int n = N();
-  const int e = model::WorkingLayer(s.SimLayerMode);
-  const bool end = code == ui::SB_ENDSCROLL;
-  const int current = bar.GetScrollPos();
-  int i;
-  if ((i = IndexOf(kColourBars, 5, id)) >= 0) {
-    const bool all = s.SimAngleSelection == 0;
-    const int line = i == 4 ? 2 : 1;
-    const int home = i == 0 || i == 3 ? (all ? 1 : 0) : i == 4 ? -18000 : -10000;
-    const int top = i == 0 ? 20000 : i == 4 ? 18000 : 10000;
-    const int p = model::LimitColourBar(i, StepPosition(current, code, pos, line, 100, home, top), all);
-    bar.SetScrollPos(p, true);
-    model::ApplyColourBar(s, e, i, p, n);
-    ShowColourValues(e, s.SimAngleSelection);
-    UpdateData(false);
-    // The step is recorded once the Final layer is composed, so the entry's Final matches its
-    // base and top.
-    if (end) RecordHistory();
-    RepaintColour();
-  } else if ((i = IndexOf(kSaBars, 3, id)) >= 0 || IndexOf(kSiBars, 3, id) >= 0) {
-    const bool sa = i >= 0;
-    if (!sa) i = IndexOf(kSiBars, 3, id);
-    const int p = std::clamp(StepPosition(current, code, pos, 1, 50, 5000, 0), 0, 5000);
-    bar.SetScrollPos(p, true);
-    model::ApplyEffectBar(s, sa ? 6 : 7, e, i, p);
-    (sa ? sa_text_ : si_text_)[i] = Format("%6.2f", p / 100.0f);
-    UpdateData(false);
-    if (sa) model::RecomposeFinal(s, n);
-    if (end) RecordHistory();
-    RepaintSparkle();
-  } else if (id == kGBar) {
-    const int p = std::clamp(StepPosition(current, code, pos, 1, 20, 2000, 0), 0, 2000);
-    bar.SetScrollPos(p, true);
-    s.SimGraininess[e] = p / 100.0f;
-    g_text_ = Format("%6.2f", s.SimGraininess[e]);
-    UpdateData(false);
-    if (end) RecordHistory();
-    RepaintSparkle();
-  } else if ((i = IndexOf(kTransparenceBars, 7, id)) >= 0) {
-    const int p = std::clamp(StepPosition(current, code, pos, 1, 10, 0, 1000), 0, 1000);
-    bar.SetScrollPos(p, true);
-    model::ApplyTransparenceBar(s, i, p);
-    SetTransparenceBars();
-    UpdateData(false);
-    model::RecomposeFinal(s, n);
-    if (end) RecordHistory();
-    RepaintColour();
-  } else if (id == kReflectBar || id == kTopoBar) {
-    const int p = std::clamp(StepPosition(current, code, pos, 1, 20, 2000, 0), 0, 2000);
-    bar.SetScrollPos(p, true);
-    s.SimSurfaceGain[id == kReflectBar ? 0 : 1] = static_cast<float>(p);
-    ShowGains();
-    UpdateData(false);
-    if (end) RecordHistory();
-    DrawGraph();
-    DrawHistoryStrip();
-  } else if (id == kIlluminationBar) {
-    const int p = std::clamp(StepPosition(current, code, pos, 1, 5, 0, 185), 0, 180);
-    bar.SetScrollPos(p, true);
-    s.SimIlluminationAngle = 45.0f - p / 2.0f;
-    DrawGraph();
-  } else if (id == kHistoryBar) {
-    const int limit = model::HistoryFirstShownLimit(s.SimHistoryCount);
-    const int p = std::clamp(StepPosition(current, code, pos, 1, 10, 0, limit), 0, limit);
-    bar.SetScrollPos(p, true);
-    s.SimHistoryFirstShown = p;
-    DrawHistoryStrip();
-  } else if (view_.Scroll(code, pos, bar)) {
-  } else if (id == kPanX) {
-    Pan(bar, code, pos, s.SimSurfaceMaxX, s.SimSurfaceOffsetX);
-  }
-  // Whatever bar moved: an edit or reading since the last request may have turned a hue.
-  model::RememberHues(s, e, n);
-}
-
-void CZQSimulate3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
-  core::AppearanceSimulationState& s = S();
-  const int id = bar.GetDlgCtrlID();
-  const int current = bar.GetScrollPos();
-  if (id == kAngleBar) {
-    const int n = N();
-    const int p = std::clamp(StepPosition(current, code, pos, 1, 2, 0, n - 1), 0, std::max(0, n - 5));
-    // The graph is drawn below whether or not the bar moved, which covers a changed position.
-    if (p != s.SimAngleScrollLast) {
-      bar.SetScrollPos(p, true);
-      s.SimAngleScroll = p;
-    }
-    s.SimAngleScrollLast = p;
-    UpdateData(false);
-    DrawGraph();
-    GraphRepaint();
-    DrawSparkleMap(GetDlgItem(kSparkleMap), s, DisplayRow());
-  } else if (id == kPanY) {
-    Pan(bar, code, pos, s.SimSurfaceMaxY, s.SimSurfaceOffsetY);
-  } else {
-    view_.Scroll(code, pos, bar);
-  }
-}
-
-void CZQSimulate3::Pan(ui::ScrollBar bar, int code, int pos, int largest, std::int32_t& offset) {
-  if (code == ui::SB_ENDSCROLL) return;
-  const int p = std::clamp(StepPosition(bar.GetScrollPos(), code, pos, 1, 5, 0, largest), 0, std::max(0, largest));
-  bar.SetScrollPos(p, true);
-  offset = largest / 2 - p;
-  DrawGraph();
-}
-
-void CZQSimulate3::Preset(int button) {
-  static constexpr ViewPreset kLab[4] = {{5000, 0, 0, -1000, 15, -45, 360, 375, 100},
-                                         {5000, 0, 0, -1000, 90, 90, 495, 450, 100},
-                                         {5000, 0, 0, -1000, 0, 90, 495, 360, 100},
-                                         {5000, 0, 0, -1000, 0, 0, 405, 360, 100}};
-  // The surfaces' magnification bar shows 60 while their scales are 1.4.
-  static constexpr ViewPreset kSurface[4] = {{3000, -256, -256, -250, 15, -45, 360, 375, 60},
-                                             {3000, -256, -256, -250, 90, 0, 405, 450, 60},
-                                             {3000, -256, -256, -250, 0, 270, 315, 360, 60},
-                                             {3000, -256, -256, -250, 0, 0, 405, 360, 60}};
-  const int kind = core::AppearanceSimDisplayMode;
-  if (kind == 1) view_.Apply(kLab[button], 1.0);
-  if (kind == 4 || kind == 5) view_.Apply(kSurface[button], 1.4);
-  DrawGraph();
-}
-
-void CZQSimulate3::OnViewTri() { Preset(0); }
-void CZQSimulate3::OnViewAb() { Preset(1); }
-void CZQSimulate3::OnViewLa() { Preset(2); }
-void CZQSimulate3::OnViewLb() { Preset(3); }
-
-bool CZQSimulate3::OverGraph(ui::Point pt) const {
-  const int kind = core::AppearanceSimDisplayMode;
-  if (kind != 0 && kind != 1) return false;
-  const ui::Rect r = ChildRect(kGraph);
-  const ui::Point tl{r.left, r.top};
-  return tl.x < pt.x && pt.x < tl.x + r.Width() && tl.y < pt.y && pt.y < tl.y + r.Height();
-}
-
-void CZQSimulate3::OnLButtonDown(unsigned flags, ui::Point pt) {
-  if (view_.LeftDown(pt)) Dialog::OnLButtonDown(flags, pt);
-}
-
-void CZQSimulate3::OnRButtonDown(unsigned flags, ui::Point pt) {
-  if (view_.RightDown(pt)) Dialog::OnRButtonDown(flags, pt);
-}
-
-void CZQSimulate3::OnMouseMove(unsigned flags, ui::Point pt) {
-  Dialog::OnMouseMove(flags, pt);
-  if (view_.Dragging()) {
-    view_.Move(pt);
-    return;
-  }
-  core::AppearanceSimulationState& s = S();
-  const ui::Rect r = ChildRect(kDiagram);
-  const ui::Point tl{r.left, r.top};
-  const int hit = FindDbPointAt(s, {pt.x - tl.x, pt.y - tl.y}, N());
-  if (hit >= 0) {
-    s.SimDbHoverX = pt.x - tl.x;
-    s.SimDbHoverY = pt.y - tl.y;
-    if (s.SimDbHoverState == 0) {
-      s.SimDbHoverState = 1;
-      s.SimDbSelected = hit;
-      DrawSparkleMap(GetDlgItem(kSparkleMap), s, DisplayRow());
-      DrawLabDiagram();
-    }
-  } else if (s.SimDbHoverState == 2) {
-    s.SimDbHoverState = 0;
-    s.SimDbSelected = -1;
-    DrawSparkleMap(GetDlgItem(kSparkleMap), s, DisplayRow());
-    DrawLabDiagram();
-  }
-}
-
-void CZQSimulate3::OnLButtonUp(unsigned flags, ui::Point pt) {
-  Dialog::OnLButtonUp(flags, pt);
-  const ui::Rect r = ChildRect(kDiagram);
-  if (r.left < pt.x && pt.x < r.right && r.top < pt.y && pt.y < r.bottom)
-    PickColourOnGraph(pt.x - r.left, pt.y - r.top);
-  // A left release during a magnifying drag alone leaves that drag on.
-  view_.Release(true);
-}
-
-void CZQSimulate3::OnRButtonUp(unsigned flags, ui::Point pt) {
-  view_.Release(false);
-  Dialog::OnRButtonUp(flags, pt);
-}
-
-bool CZQSimulate3::OnMouseWheel(unsigned flags, short delta, ui::Point pt) {
-  // Off the graph the turn is taken here and goes no further.
-  if (!view_.Wheel(delta, pt)) return true;
-  return Dialog::OnMouseWheel(flags, delta, pt);
-}
-
-void CZQSimulate3::OnLButtonDblClk(unsigned flags, ui::Point pt) {
-  if (view_.DoubleClick(pt)) Dialog::OnLButtonDblClk(flags, pt);
-}
-
-bool CZQSimulate3::OnCopyData(ui::Window, const ui::CopyData& data) {
-  view_.CopyData(data);
-  return true;
-}
-
-std::intptr_t CZQSimulate3::OnViewSettingsChanged(std::uintptr_t, std::intptr_t lparam) {
-  if (lparam == 1) DrawGraph();
-  return 1;
-}
 
 void CZQSimulate3::OnDestroy() { view_.Destroy(); }
 

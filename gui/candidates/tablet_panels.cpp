@@ -9,7 +9,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/store/control_state.h"
 #include "database/store/trial_fields.h"
@@ -51,10 +51,18 @@ EntryFormula FormulaOf(bool history, int e) {
   return {&o.Formula, &o.Slots, o.ExtraIds, o.ExtraAmounts, &o.PredictedSpectra};
 }
 
-int Language() {
-  const int l = core::CurrentLanguage;
-  return l == core::kLanguageJapanese || l == core::kLanguageChinese ? l : core::kLanguageEnglish;
-}
+// The panel speaks English, Japanese and Chinese; any other language shows the English texts.
+constexpr core::LocalText kTotalLabel{.english = "    Total ", .japanese = "    合計  ", .chinese = "    合計  "};
+constexpr core::LocalText kFormulationHeading{
+    .english = "FORMULATION : %d/%d", .japanese = "配合 : %d/%d", .chinese = "配方 : %d/%d"};
+constexpr core::LocalText kFirstStepHeading{
+    .english = "HISTORY    :F", .japanese = "配合履歴 初回", .chinese = "配方履歴 初回"};
+constexpr core::LocalText kCorrectionHeading{
+    .english = "HISTORY    :C%d", .japanese = "配合履歴 補正%d", .chinese = "配方履歴 補正%d"};
+// The cost: the wider panels' with leading blanks, the two-coat panel's without them, further right.
+constexpr core::LocalText kWideCost{
+    .english = "    COST:%5.0f", .japanese = "     ｺｽﾄ:%5.0f", .chinese = "    成本:%5.0f"};
+constexpr core::LocalText kNarrowCost{.english = "COST:%5.0f", .japanese = " ｺｽﾄ:%5.0f", .chinese = "成本:%5.0f"};
 
 std::string WeightText(const char* name, double grams) {
   switch (core::CurrentWeightDecimals) {
@@ -68,26 +76,21 @@ std::string WeightText(const char* name, double grams) {
 }
 
 std::string TotalText(double grams) {
-  const bool english = Language() == core::kLanguageEnglish;
+  const std::string label(kTotalLabel.Current());
   switch (core::CurrentWeightDecimals) {
     case 1:
-      return Format(english ? "    Total %7.2fg" : "    合計  %7.2fg", grams);
+      return label + Format("%7.2fg", grams);
     case 2:
-      return Format(english ? "    Total %8.3fg" : "    合計  %8.3fg", grams);
+      return label + Format("%8.3fg", grams);
     default:
-      return Format(english ? "    Total %6.1fg" : "    合計  %6.1fg", grams);
+      return label + Format("%6.1fg", grams);
   }
 }
 
 std::string Heading(bool history, int e) {
-  const int l = Language();
-  if (!history)
-    return Format(l == 5   ? "配合 : %d/%d"
-                  : l == 9 ? "配方 : %d/%d"
-                           : "FORMULATION : %d/%d",
-                  e + 1, core::CandidateCount);
-  if (e == 0) return l == 5 ? "配合履歴 初回" : l == 9 ? "配方履歴 初回" : "HISTORY    :F";
-  return Format(l == 5 || l == 9 ? (l == 5 ? "配合履歴 補正%d" : "配方履歴 補正%d") : "HISTORY    :C%d", e);
+  if (!history) return Format(kFormulationHeading.Current().data(), e + 1, core::CandidateCount);
+  if (e == 0) return std::string(kFirstStepHeading.Current());
+  return Format(kCorrectionHeading.Current().data(), e);
 }
 
 // A listed row: grouped slot s or additive a.
@@ -215,7 +218,6 @@ TabletPanel TabletFormulaPanel(int e, gfx::Size client) {
       b.Block(Grouped(f, coat, layer), layer == 0 ? kBaseRow : kTopRow);
   }
 
-  const int l = Language();
   if (!history) {
     const core::OutputRecord& row = core::OutputTable[e];
     const bool found = row.OutputMark5 == 1;  // a hit stands as it was found
@@ -233,10 +235,8 @@ TabletPanel TabletFormulaPanel(int e, gfx::Size client) {
     const float cost = b.Cost();
     if (cost != 0.0f) {
       const bool wide = !two;
-      const char* fmt = l == 5   ? (wide ? "     ｺｽﾄ:%5.0f" : " ｺｽﾄ:%5.0f")
-                        : l == 9 ? (wide ? "    成本:%5.0f" : "成本:%5.0f")
-                                 : (wide ? "    COST:%5.0f" : "COST:%5.0f");
-      panel.lines.push_back({wide ? 70 : 190, 438, gfx::RGB(200, 120, 200), Format(fmt, cost)});
+      const core::LocalText& text = wide ? kWideCost : kNarrowCost;
+      panel.lines.push_back({wide ? 70 : 190, 438, gfx::RGB(200, 120, 200), Format(text.Current().data(), cost)});
     }
   }
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);

@@ -10,6 +10,7 @@
 #include "core/data/state/database_set.h"
 #include "core/data/tables/edition_profile.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/database_control.h"
 #include "database/search/database_search.h"
@@ -79,13 +80,15 @@ void MarkHits(int count, int set) {
   for (int i = 0; i < count; ++i) ::database::DBHitTable.set_code[i] = static_cast<std::int16_t>(set);
 }
 
+// The plant layout's panel exists in English and Korean.
+constexpr core::LocalText kPlantPicture{.english = "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_ENG.BMP",
+                                        .korean = "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_KOR.BMP"};
+
 }  // namespace
 
 std::string DatabaseControlPicturePath(int edition, int language) {
   const core::EightLanguageLayout layout = core::ProfileFor(edition).eight_language_layout;
-  if (layout == core::EightLanguageLayout::kPlant)
-    return language == core::kLanguageKorean ? "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_KOR.BMP"
-                                             : "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_ENG.BMP";
+  if (layout == core::EightLanguageLayout::kPlant) return std::string(kPlantPicture.For(language));
   if (layout != core::EightLanguageLayout::kStandard) return {};
   return std::string("C:\\Corvane\\TL_RDM\\DATABASE_CONTROL_") + core::LanguagePictureSuffix(language) + ".BMP";
 }

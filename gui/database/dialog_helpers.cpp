@@ -91,13 +91,6 @@ bool Say(platform::ui::Dialog& dialog, const core::LocalText& text) {
   return shown.data() != nullptr;
 }
 
-bool Say(platform::ui::Dialog& dialog, const char* english, const char* japanese, const char* chinese) {
-  // A text not given is a null view: Chinese then shows nothing.
-  return Say(dialog, core::LocalText{.english = english,
-                                     .japanese = japanese,
-                                     .chinese = chinese != nullptr ? std::string_view(chinese) : std::string_view()});
-}
-
 int PictureCommandArea(platform::ui::Point pt) {
   static constexpr int kAreas[4][4] = {
       {363, 649, 498, 696}, {529, 649, 664, 696}, {688, 649, 823, 696}, {848, 649, 984, 696}};

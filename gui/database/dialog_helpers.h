@@ -42,8 +42,6 @@ bool EndWhileCalculating(platform::ui::Dialog& dialog);
 // Shows the text the row gives in the current language itself in a message box over `dialog`;
 // under a language it gives none nothing is shown. True when a text was shown.
 bool Say(platform::ui::Dialog& dialog, const core::LocalText& text);
-// The same for a row of English, Japanese and (when given) Chinese.
-bool Say(platform::ui::Dialog& dialog, const char* english, const char* japanese, const char* chinese = nullptr);
 
 // The command area of an edition-12 background picture under a client point: 1 to 4 for the
 // four rectangles along its foot (bounds included), 0 for none.

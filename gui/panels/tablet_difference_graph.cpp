@@ -8,7 +8,7 @@
 #include "core/colour/flop_match_score.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "gui/common/script_font.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/stepped_scale.h"
@@ -25,6 +25,8 @@ namespace {
 constexpr int kCentre = 200;
 constexpr double kPi = 3.1415926;
 constexpr const char* kLabels[] = {"", "15", "15", "45", "45", "105"};
+// The scale is labelled in English and Japanese only; another language leaves it unlabelled.
+constexpr core::LocalText kScaleLabel{"SCALE:%4.1f", "\xEF\xBD\xBD\xEF\xBD\xB9\xEF\xBD\xB0\xEF\xBE\x99 :%4.1f"};
 
 void Mapping(gfx::Canvas& dc, gfx::Size client) {
   dc.SetMapMode(gfx::MM_ISOTROPIC);
@@ -166,9 +168,8 @@ double PaintTabletDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Table
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(RGB(0, 0, 0));
   dc.SetTextColor(RGB(255, 0, 0));
-  if (in.language == core::kLanguageEnglish) dc.TextOut(0, 435, Format("SCALE:%4.1f", s));
-  if (in.language == core::kLanguageJapanese)
-    dc.TextOut(0, 435, Format("\xEF\xBD\xBD\xEF\xBD\xB9\xEF\xBD\xB0\xEF\xBE\x99 :%4.1f", s));
+  if (const std::string_view label = kScaleLabel.Own(in.language); !label.empty())
+    dc.TextOut(0, 435, Format(label.data(), s));
   dc.SetTextColor(RGB(255, 255, 0));
   dc.TextOut(330, 435, "DH*");
   dc.TextOut(440, 435, "DL*");

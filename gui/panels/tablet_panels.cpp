@@ -6,7 +6,7 @@
 
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "gui/panels/totals_box.h"
 #include "platform/text/text.h"
@@ -88,11 +88,14 @@ constexpr StageLine kStageLines[] = {
     {402, "ALL DATA ARE READY COMPLETED.", 9},
 };
 
-constexpr const char* kBusyEnglish[] = {"               ", "Searching......", "Calculating....", "Preparing......",
-                                        "Communicating.."};
-constexpr const char* kBusyJapanese[] = {
-    "               ", "\xE6\xA4\x9C\xE7\xB4\xA2\xE4\xB8\xAD......", "\xE8\xA8\x88\xE7\xAE\x97\xE4\xB8\xAD......",
-    "\xE6\xBA\x96\xE5\x82\x99\xE4\xB8\xAD......", "\xE9\x80\x9A\xE4\xBF\xA1\xE4\xB8\xAD......"};
+// The busy texts exist in English and Japanese only; other languages show none.
+constexpr core::LocalText kBusyTexts[] = {
+    {"               ", "               "},
+    {"Searching......", "\xE6\xA4\x9C\xE7\xB4\xA2\xE4\xB8\xAD......"},
+    {"Calculating....", "\xE8\xA8\x88\xE7\xAE\x97\xE4\xB8\xAD......"},
+    {"Preparing......", "\xE6\xBA\x96\xE5\x82\x99\xE4\xB8\xAD......"},
+    {"Communicating..", "\xE9\x80\x9A\xE4\xBF\xA1\xE4\xB8\xAD......"},
+};
 
 // --- formula panels
 
@@ -110,28 +113,19 @@ struct Coat {
   int box_top = 0;
 };
 
-struct Texts {
-  const char* candidate;
-  const char* first_batch;
-  const char* correction;
-  const char* first_coat;
-  const char* second_coat;
-  const char* total;
-  const char* current;
-  const char* original;
-  const char* calculated;
-};
-constexpr Texts kEnglish{"CANDIDATE :%02d", "HISTORY    :F",  "HISTORY    :C%d", "FIRST COAT", "SECOND COAT",
-                         "TOTAL",           "CURRENT WEIGHT", " Original ",      "Calculated"};
-constexpr Texts kJapanese{"\xE5\x80\x99\xE8\xA3\x9C      :%02d",
-                          "\xE5\x88\x9D\xE5\x9B\x9E       :F",
-                          "\xE8\xA3\x9C\xE6\xAD\xA3       :C%d",
-                          "\xE3\x83\x99\xE3\x83\xBC\xE3\x82\xB9\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x88",
-                          "\xE3\x83\x88\xE3\x83\x83\xE3\x83\x97\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x88",
-                          "\xE5\x90\x88\xE8\xA8\x88",
-                          "\xE7\x8F\xBE\xE5\x9C\xA8\xE3\x81\xAE\xE8\xA8\x88\xE9\x87\x8F",
-                          " \xE6\xA4\x9C\xE7\xB4\xA2\xE7\xB5\x90\xE6\x9E\x9C ",
-                          " \xE8\xA8\x88\xE7\xAE\x97\xE7\xB5\x90\xE6\x9E\x9C "};
+// The formula panel is in Japanese under Japanese, in English under any other language.
+constexpr core::LocalText kCandidateTitle{"CANDIDATE :%02d", "\xE5\x80\x99\xE8\xA3\x9C      :%02d"};
+constexpr core::LocalText kFirstBatchTitle{"HISTORY    :F", "\xE5\x88\x9D\xE5\x9B\x9E       :F"};
+constexpr core::LocalText kCorrectionTitle{"HISTORY    :C%d", "\xE8\xA3\x9C\xE6\xAD\xA3       :C%d"};
+constexpr core::LocalText kFirstCoat{"FIRST COAT",
+                                     "\xE3\x83\x99\xE3\x83\xBC\xE3\x82\xB9\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x88"};
+constexpr core::LocalText kSecondCoat{"SECOND COAT",
+                                      "\xE3\x83\x88\xE3\x83\x83\xE3\x83\x97\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x88"};
+constexpr core::LocalText kTotalLabel{"TOTAL", "\xE5\x90\x88\xE8\xA8\x88"};
+constexpr core::LocalText kCurrentLabel{"CURRENT WEIGHT",
+                                        "\xE7\x8F\xBE\xE5\x9C\xA8\xE3\x81\xAE\xE8\xA8\x88\xE9\x87\x8F"};
+constexpr core::LocalText kOriginal{" Original ", " \xE6\xA4\x9C\xE7\xB4\xA2\xE7\xB5\x90\xE6\x9E\x9C "};
+constexpr core::LocalText kCalculated{"Calculated", " \xE8\xA8\x88\xE7\xAE\x97\xE7\xB5\x90\xE6\x9E\x9C "};
 
 std::string Name(int category, int id) {
   // A slot class beyond the four colorant tables (a damaged record) names nothing.
@@ -188,10 +182,11 @@ struct Drawn {
 };
 
 void CoatBox(gfx::Canvas& dc, const gfx::Rect& client, int top, double total, const TabletFormulaView& v,
-             const Texts& t, bool dark_labels) {
+             bool dark_labels) {
   const std::string sum = TabletWeight(total, v.decimal_mode) + "(g)";
   const std::string batch = TabletWeight(v.batch, v.decimal_mode) + "(g)";
-  PaintTotalsBox(dc, client.left + 10, client.right - 10, top, {50, t.total, sum, t.current, batch, dark_labels});
+  PaintTotalsBox(dc, client.left + 10, client.right - 10, top,
+                 {50, kTotalLabel.For(v.language), sum, kCurrentLabel.For(v.language), batch, dark_labels});
 }
 
 }  // namespace
@@ -246,10 +241,7 @@ void PaintTabletStartupPanel(gfx::Canvas& dc, const gfx::Rect& client, const Sta
 }
 
 std::string_view TabletBusyText(int kind, int language) {
-  // The busy texts exist in English and Japanese only; other languages show none.
-  if (language != core::kLanguageEnglish && language != core::kLanguageJapanese) return {};
-  if (kind < 0 || kind > 4) return kBusyEnglish[0];
-  return language == core::kLanguageJapanese ? kBusyJapanese[kind] : kBusyEnglish[kind];
+  return kBusyTexts[kind < 0 || kind > 4 ? 0 : kind].Own(language);
 }
 
 void PaintTabletBusyText(gfx::Canvas& dc, int kind, int language) {
@@ -284,7 +276,6 @@ bool PaintTabletFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client, const Tab
   const bool three = core::IsThreeCoat(v.coat_type), candy = core::IsCandy(v.coat_type);
   const bool multi = core::IsWorkSlotCoatType(v.coat_type);
   if (!one_coat && !three && !candy && !multi) return false;
-  const Texts& t = v.language == core::kLanguageJapanese ? kJapanese : kEnglish;
   const int l = one_coat ? 20 : 18;
   const int x = one_coat ? 57 : 58;
 
@@ -294,9 +285,9 @@ bool PaintTabletFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client, const Tab
   dc.SetBkColor(kBlack);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetTextColor(gfx::RGB(255, 255, 0));
-  const std::string title = v.shown_step < 0    ? Format(t.candidate, v.candidate + 1)
-                            : v.shown_step == 0 ? std::string(t.first_batch)
-                                                : Format(t.correction, v.shown_step);
+  const std::string title = v.shown_step < 0    ? Format(kCandidateTitle.For(v.language).data(), v.candidate + 1)
+                            : v.shown_step == 0 ? std::string(kFirstBatchTitle.For(v.language))
+                                                : Format(kCorrectionTitle.For(v.language).data(), v.shown_step);
   dc.TextOut(120, one_coat ? 10 : 2, title);
 
   std::vector<Drawn> swatches;
@@ -321,13 +312,13 @@ bool PaintTabletFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client, const Tab
     dc.TextOut(x, row * l, TabletFormulaLine(++number, Name(p.category, p.id), grams, v.decimal_mode));
     if (p.category >= 0) swatches.push_back({row, p});
   };
-  auto coat_title = [&](int y, const char* text) {
+  auto coat_title = [&](int y, const core::LocalText& text) {
     background();
     dc.SetTextColor(gfx::RGB(170, 170, 170));
-    dc.TextOut(58, y, text);
+    dc.TextOut(58, y, text.For(v.language));
   };
   auto close_coat = [&](int box_top, bool dark) {
-    CoatBox(dc, client, box_top, total, v, t, dark);
+    CoatBox(dc, client, box_top, total, v, dark);
     after_box = true;
     total = 0.0;
     number = 0;
@@ -336,7 +327,7 @@ bool PaintTabletFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client, const Tab
   if (multi) {
     int r = 0;
     bool first_open = true;
-    coat_title(18, t.first_coat);
+    coat_title(18, kFirstCoat);
     for (int k = 0; k < core::kSlotCount; ++k) {
       if (k >= 1 && first_open && v.slots.Layers[k] != v.slots.Layers[k - 1]) {
         std::vector<PanelLine> adds;
@@ -344,7 +335,7 @@ bool PaintTabletFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client, const Tab
         for (const PanelLine& p : adds) line(r++ + 2, p);
         close_coat((r + 2) * l, true);
         r += 4;
-        coat_title((r + 2) * l, t.second_coat);
+        coat_title((r + 2) * l, kSecondCoat);
         ++r;
         first_open = false;
       }
@@ -390,7 +381,7 @@ bool PaintTabletFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client, const Tab
     const int coats = one_coat ? 1 : 2;
     for (int c = 0; c < coats; ++c) {
       const Coat& k = c == 0 ? first : second;
-      if (k.title_y >= 0) coat_title(k.title_y, c == 0 ? t.first_coat : t.second_coat);
+      if (k.title_y >= 0) coat_title(k.title_y, c == 0 ? kFirstCoat : kSecondCoat);
       int row = k.first_row;
       for (const PanelLine& p : k.lines) line(row++, p);
       close_coat(k.box_top, c == 0 || one_coat);
@@ -402,7 +393,7 @@ bool PaintTabletFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client, const Tab
     dc.SetBkMode(gfx::TRANSPARENT);
     if (v.has_reflectance) {
       dc.SetTextColor(gfx::RGB(200, 230, 200));
-      dc.TextOut(160, 525, v.origin_mark == 0 ? t.original : t.calculated);
+      dc.TextOut(160, 525, (v.origin_mark == 0 ? kOriginal : kCalculated).For(v.language));
     }
     dc.SelectFont(TabletPanelFont(12));
     dc.SetTextColor(gfx::RGB(150, 150, 40));

@@ -31,7 +31,7 @@ void PaintTabletStartupPanel(platform::gfx::Canvas& dc, const platform::gfx::Rec
 // The grey of wave strip u (0..299) at `phase`.
 int StartupWaveGrey(int u, int phase);
 
-// --- busy line: kinds 0 (blanks) to 4; English for a language without texts or an unknown kind.
+// --- busy line: kinds 0 (blanks) to 4, blanks for an unknown kind; none in a language without busy texts.
 std::string_view TabletBusyText(int kind, int language);
 void PaintTabletBusyText(platform::gfx::Canvas& dc, int kind, int language);
 

@@ -5,7 +5,7 @@
 #include "core/colour/flop_match_score.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/panels/tablet_panels.h"
 #include "platform/text/text.h"
@@ -18,33 +18,32 @@ using platform::text::Format;
 
 namespace {
 
+// The panel is in Japanese under Japanese, in English under any other language.
 struct Tag {
   int coat;
-  const char* english;
-  const char* japanese;
+  core::LocalText text;
 };
 constexpr Tag kTags[] = {
-    {-1, "[TYPE  FREE]", "[  \xE3\x83\x95\xE3\x83\xAA\xE3\x83\xBC  ]"},
-    {0, "[MET.-PEARL]", "[ \xEF\xBC\x92\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x88 ]"},
-    {3, "[   SOLID  ]", "[ \xE3\x82\xBD\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x89 ]"},
-    {4, "[  3 COAT  ]", "[ \xEF\xBC\x93\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x88 ]"},
-    {6, "[   CANDY  ]", "[\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x83\x87\xE3\x82\xA3]"},
-    {108, "[ DOUBLE-E ]", "[ \xE3\x83\x80\xE3\x83\x96\xE3\x83\xAB\xEF\xBC\xA5 ]"},
+    {-1, {"[TYPE  FREE]", "[  \xE3\x83\x95\xE3\x83\xAA\xE3\x83\xBC  ]"}},
+    {0, {"[MET.-PEARL]", "[ \xEF\xBC\x92\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x88 ]"}},
+    {3, {"[   SOLID  ]", "[ \xE3\x82\xBD\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x89 ]"}},
+    {4, {"[  3 COAT  ]", "[ \xEF\xBC\x93\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x88 ]"}},
+    {6, {"[   CANDY  ]", "[\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x83\x87\xE3\x82\xA3]"}},
+    {108, {"[ DOUBLE-E ]", "[ \xE3\x83\x80\xE3\x83\x96\xE3\x83\xAB\xEF\xBC\xA5 ]"}},
 };
 
 struct AngleLine {
   int geometry;
   int anchor;
-  const char* english;
-  const char* japanese;
+  core::LocalText text;
 };
 constexpr AngleLine kLines[] = {
-    {1, 700, "H.L. :%5.2f", "\xEF\xBE\x8A\xEF\xBD\xB2\xEF\xBE\x97\xEF\xBD\xB2\xEF\xBE\x84:%5.2f"},
-    {3, 550, "FACE :%5.2f", "\xE6\xAD\xA3\xE9\x9D\xA2 :%5.2f"},
-    {5, 330, "SHADE:%5.2f", "\xEF\xBD\xBC\xEF\xBD\xAA\xEF\xBD\xB0\xEF\xBE\x84\xEF\xBE\x9E:%5.2f"},
+    {1, 700, {"H.L. :%5.2f", "\xEF\xBE\x8A\xEF\xBD\xB2\xEF\xBE\x97\xEF\xBD\xB2\xEF\xBE\x84:%5.2f"}},
+    {3, 550, {"FACE :%5.2f", "\xE6\xAD\xA3\xE9\x9D\xA2 :%5.2f"}},
+    {5, 330, {"SHADE:%5.2f", "\xEF\xBD\xBC\xEF\xBD\xAA\xEF\xBD\xB0\xEF\xBE\x84\xEF\xBE\x9E:%5.2f"}},
 };
-constexpr const char* kMatchEnglish = "MATCH:%1.0f%%";
-constexpr const char* kMatchJapanese = "\xE3\x83\x9E\xE3\x83\x83\xE3\x83\x81:%1.0f%%";
+constexpr core::LocalText kMatch{"MATCH:%1.0f%%", "\xE3\x83\x9E\xE3\x83\x83\xE3\x83\x81:%1.0f%%"};
+constexpr core::LocalText kFormulation{"FORMULATION :%02d", "\xE5\x87\xA6\xE6\x96\xB9 :%02d"};
 
 // One appearance image in the panel's 800 x 800 strip mapping (y up from the bottom edge).
 void Strip(gfx::Canvas& dc, gfx::Size client, const core::AngleSpectra& spectra, int x0, int x1) {
@@ -67,14 +66,13 @@ gfx::Color TabletDifferenceColour(double de) {
 
 std::string TabletCoatTag(int coat_type, int language) {
   for (const Tag& t : kTags)
-    if (t.coat == coat_type) return language == core::kLanguageJapanese ? t.japanese : t.english;
+    if (t.coat == coat_type) return std::string(t.text.For(language));
   return {};
 }
 
 void PaintTabletSummaryPanel(gfx::Canvas& dc, gfx::Size client, const TabletSummaryView& v) {
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, RGB(0, 0, 0));
   const int saved = dc.SaveDC();
-  const bool japanese = v.language == core::kLanguageJapanese;
   const bool solid = core::IsSolid(v.shown_coat_type);
   const gfx::Font a = TabletPanelFont(24, 36), c = TabletPanelFont(32, 20);
   gfx::Font b = TabletPanelFont(48);
@@ -97,7 +95,7 @@ void PaintTabletSummaryPanel(gfx::Canvas& dc, gfx::Size client, const TabletSumm
   dc.SetBkColor(RGB(0, 0, 0));
   dc.SelectFont(a);
   dc.SetTextColor(RGB(180, 180, 180));
-  dc.TextOut(50, 870, Format(japanese ? "\xE5\x87\xA6\xE6\x96\xB9 :%02d" : "FORMULATION :%02d", v.work + 1));
+  dc.TextOut(50, 870, Format(kFormulation.For(v.language).data(), v.work + 1));
   dc.SelectFont(b);
   dc.SetTextColor(RGB(255, 255, 255));
   dc.TextOut(0, 60, TabletCoatTag(v.work_coat_type, v.language));
@@ -111,7 +109,7 @@ void PaintTabletSummaryPanel(gfx::Canvas& dc, gfx::Size client, const TabletSumm
     double difference = 0.0;
     const float match = core::MatchScore(0, *v.target, *v.sample, colour, difference);
     const gfx::Color match_colour = RGB(colour[0], colour[1], colour[2]);
-    const std::string match_text = Format(japanese ? kMatchJapanese : kMatchEnglish, static_cast<double>(match));
+    const std::string match_text = Format(kMatch.For(v.language).data(), static_cast<double>(match));
     if (!solid) {
       dc.SetTextColor(match_colour);
       dc.TextOut(500, 330, match_text);
@@ -132,7 +130,7 @@ void PaintTabletSummaryPanel(gfx::Canvas& dc, gfx::Size client, const TabletSumm
         dc.TextOut(500, line.anchor + 130, match_text);
       } else {
         dc.SetTextColor(TabletDifferenceColour(de));
-        dc.TextOut(500, line.anchor + 130, Format(japanese ? line.japanese : line.english, de));
+        dc.TextOut(500, line.anchor + 130, Format(line.text.For(v.language).data(), de));
       }
       dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(0, 255, 255)});
       const gfx::Point callout[] = {{430, line.anchor}, {480, line.anchor + 80}, {710, line.anchor + 80}};

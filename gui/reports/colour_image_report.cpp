@@ -26,18 +26,19 @@ struct ImageCells {
   int d, font;
 };
 
-const ImageCells& CellsFor(int view_size) {
-  static const ImageCells kCells[6] = {
-      {5, 1, 5, 2000, 0, 2000, 400, 5, 1.5f, 50, 200},     {3, 2, 3, 1750, 0, 2000, 400, 4, 1.5f, 50, 200},
-      {5, 2, 5, 1750, 0, 2500, 400, 4, 1.5f, 50, 200},     {5, 4, 5, 3750, 0, 2500, 800, 3, 1.0f, 90, 130},
-      {6, 5, 6, 5500, 200, 4000, 1800, 2, 1.0f, 120, 100}, {10, 5, 10, 5500, 200, 5000, 2000, 2, 1.0f, 120, 80},
-  };
-  if (view_size <= 5) return kCells[0];
-  if (view_size <= 6) return kCells[1];
-  if (view_size <= 10) return kCells[2];
-  if (view_size <= 20) return kCells[3];
-  if (view_size <= 30) return kCells[4];
-  return kCells[5];
+constexpr ImageCells kCells[6] = {
+    {5, 1, 5, 2000, 0, 2000, 400, 5, 1.5f, 50, 200},     {3, 2, 3, 1750, 0, 2000, 400, 4, 1.5f, 50, 200},
+    {5, 2, 5, 1750, 0, 2500, 400, 4, 1.5f, 50, 200},     {5, 4, 5, 3750, 0, 2500, 800, 3, 1.0f, 90, 130},
+    {6, 5, 6, 5500, 200, 4000, 1800, 2, 1.0f, 120, 100}, {10, 5, 10, 5500, 200, 5000, 2000, 2, 1.0f, 120, 80},
+};
+
+int CellsIndex(int view_size) {
+  if (view_size <= 5) return 0;
+  if (view_size <= 6) return 1;
+  if (view_size <= 10) return 2;
+  if (view_size <= 20) return 3;
+  if (view_size <= 30) return 4;
+  return 5;
 }
 
 }  // namespace
@@ -49,9 +50,14 @@ void DrawColorImageReport(gfx::Canvas& dc, gfx::Size rc, std::time_t now) {
   DrawReportHeader(dc, now);
   const int size = std::clamp(static_cast<int>(t.PageSize), 1, 50);
   const int first = colordiff::TrendReportFirstItem(t);
-  const ImageCells& cells = CellsFor(size);
-  dc.SelectFont(
-      gfx::Font::Create(cells.font, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  // The six label fonts, one per cell size; the view's size takes its own.
+  std::array<gfx::Font, 6> fonts;
+  for (std::size_t i = 0; i < fonts.size(); ++i)
+    fonts[i] = gfx::Font::Create(kCells[i].font, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
+                                 "MS Gothic");
+  const int index = CellsIndex(size);
+  const ImageCells& cells = kCells[index];
+  dc.SelectFont(fonts[static_cast<std::size_t>(index)]);
   // The loaded set's own geometry and band counts, not the instrument's: a set is G rows long,
   // and reading further would take the next set's rows.
   const int G = t.GeometryCount, bands = std::clamp(static_cast<int>(t.BandCount), 0, 31);

@@ -108,10 +108,15 @@ std::vector<TinterRow> BuildTinterRows(const core::WorkRecord& work, const Repor
 
 namespace {
 
+// The font selected in the canvas, as Arial of `points` at `weight`: its other attributes stay.
 gfx::Font Arial(gfx::Canvas& dc, int points, int weight, bool underline) {
-  const int height =
-      -static_cast<int>(std::lround(points * static_cast<double>(dc.GetDeviceCaps(gfx::LOGPIXELSY)) / 72.0));
-  return gfx::Font::Create(height, 0, 0, 0, weight, false, underline, false, gfx::DEFAULT_CHARSET, "Arial");
+  gfx::Font f = dc.CurrentFont();
+  f.height = -static_cast<int>(std::lround(points * static_cast<double>(dc.GetDeviceCaps(gfx::LOGPIXELSY)) / 72.0));
+  f.width = 0;
+  f.weight = weight;
+  f.face = "Arial";
+  if (underline) f.underline = true;
+  return f;
 }
 
 struct StickerFonts {

@@ -6,7 +6,7 @@
 
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "platform/text/text.h"
 
 namespace app::rd {
@@ -15,15 +15,22 @@ namespace {
 
 using platform::text::Format;
 
+// The standard caption names the languages the edition has a mode for; the others show none.
+constexpr core::LocalText kStandardMode{.english = "ENGLISH",
+                                        .japanese = "JAPANESE",
+                                        .spanish = "SPANISH",
+                                        .korean = "KOREAN",
+                                        .russian = "RUSSINAN",
+                                        .turkish = "TURKEY",
+                                        .chinese = "CHINESE",
+                                        .albanian = "ALABIC"};
+// The plant's caption names English and Korean alone.
+constexpr core::LocalText kPlantMode{.english = "ENGLISH MODE ", .korean = "KOREAN MODE "};
+
 std::string StandardCaption(const core::WorkRecord&, int language) {
-  static constexpr struct {
-    int language;
-    const char* mode;
-  } kModes[] = {{0, "ENGLISH"}, {6, "KOREAN"},  {7, "RUSSINAN"}, {8, "TURKEY"},
-                {9, "CHINESE"}, {10, "ALABIC"}, {4, "SPANISH"},  {5, "JAPANESE"}};
-  for (const auto& m : kModes)
-    if (m.language == language) return Format("RDM Velmora Ver 1.7.0.11 %s MODE", m.mode);
-  return "RDM Velmora Ver 1.7.0.11";
+  const std::string_view mode = kStandardMode.Own(language);
+  if (mode.data() == nullptr) return "RDM Velmora Ver 1.7.0.11";
+  return Format("RDM Velmora Ver 1.7.0.11 %s MODE", std::string(mode).c_str());
 }
 
 // The plant's caption names the work's correction type and whether it is corrected in the
@@ -31,11 +38,8 @@ std::string StandardCaption(const core::WorkRecord&, int language) {
 std::string PlantCaption(const core::WorkRecord& w, int language) {
   const char* first = w.CorrectionType == 0 ? "REMAKE" : w.CorrectionType == 1 ? "APPEND" : "";
   const char* second = w.JobMode == 0 ? "for Labo." : w.JobMode == 1 ? "for Batch Produce" : "";
-  if (language == core::kLanguageEnglish)
-    return Format("RDM Velmora PRODUCT Ver 1.7.0.11 ENGLISH MODE %s %s", first, second);
-  if (language == core::kLanguageKorean)
-    return Format("RDM Velmora PRODUCT Ver 1.7.0.11 KOREAN MODE %s %s", first, second);
-  return Format("RDM Velmora PRODUCT Ver 1.7.0.11 %s %s", first, second);
+  return Format("RDM Velmora PRODUCT Ver 1.7.0.11 %s%s %s", std::string(kPlantMode.Own(language)).c_str(), first,
+                second);
 }
 
 constexpr RdPaintLine kStandardLines[] = {{.name = "Quenlo"}, {.name = "VELBAR"}, {.name = "TEST", .no_binder = true}};

@@ -28,6 +28,7 @@
 #include "core/data/state/result_graph_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/formula_exchange.h"
 #include "database/store/trial_fields.h"
@@ -158,6 +159,9 @@ constexpr ui::DialogTemplate kTemplate{
     kRdWindowId, "",  X(635), Y(346), "Arial", 11, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
     kControls,   true};
 
+// The plant's page picture exists in English and Korean.
+constexpr core::LocalText kPlantPage{.english = "MAIN PAGE2_ENG.BMP", .korean = "MAIN PAGE2_KOR.BMP"};
+
 }  // namespace
 
 int RdCoatKind(int edition, int coat_type, int batch_method) {
@@ -178,30 +182,9 @@ int RdJudgement(bool measured, bool solid, double worst) {
   return worst < good ? 1 : worst < similar ? 2 : 3;
 }
 
-std::string_view RdLanguageCode(int language) {
-  switch (language) {
-    case core::kLanguageSpanish:
-      return "SPA";
-    case core::kLanguageJapanese:
-      return "JPN";
-    case core::kLanguageKorean:
-      return "KOR";
-    case core::kLanguageRussian:
-      return "RUS";
-    case core::kLanguageTurkish:
-      return "TUR";
-    case core::kLanguageChinese:
-      return "CHI";
-    case core::kLanguageAlbanian:
-      return "ALB";
-    default:
-      return "ENG";
-  }
-}
-
 std::string RdJudgementBitmap(int judgement, int language) {
   static constexpr const char* kWords[4] = {"SIMULATION RESULT", "GOOD", "SIMILAR", "BAD"};
-  return std::string(kFolder) + kWords[std::clamp(judgement, 0, 3)] + "_" + std::string(RdLanguageCode(language)) +
+  return std::string(kFolder) + kWords[std::clamp(judgement, 0, 3)] + "_" + core::LanguagePictureSuffix(language) +
          ".BMP";
 }
 
@@ -289,11 +272,10 @@ bool COrbanthDlgRD::OnInitDialog() {
 
 void COrbanthDlgRD::LoadBitmaps() {
   const int language = core::CurrentLanguage;
-  const std::string code(RdLanguageCode(language));
   const std::string page =
-      Policy().plant_face
-          ? std::string(kFolder) + (language == core::kLanguageKorean ? "MAIN PAGE2_KOR.BMP" : "MAIN PAGE2_ENG.BMP")
-          : std::string(kFolder) + "MAIN PAGE_" + code + "_COLOR.BMP";
+      std::string(kFolder) + (Policy().plant_face
+                                  ? std::string(kPlantPage.For(language))
+                                  : "MAIN PAGE_" + std::string(core::LanguagePictureSuffix(language)) + "_COLOR.BMP");
   auto load = [](gfx::Image& image, const std::string& path) {
     if (!image.Load(platform::fs::HostPath(path))) image = gfx::Image{};
   };
@@ -404,8 +386,11 @@ void COrbanthDlgRD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) { gui::PressAr
 // --- commands
 
 void COrbanthDlgRD::OnDatabase() {
-  if (gui::database::RunDatabaseControlEightLanguage(*this) == ui::IDOK)
+  if (gui::database::RunDatabaseControlEightLanguage(*this) == ui::IDOK) {
     GetDlgItem(id::kPrevTrial).EnableWindow(core::CurrentHistoryStep >= 0);
+    // An entry loaded into the work brings its own pictures.
+    samples_.LoadAll();
+  }
   Invalidate();
 }
 

@@ -52,9 +52,7 @@ inline constexpr int kRdSearchPollMs = 100;
 // to 100 % when the rest weighs more than 5 mg; a DE formula is weighed with both its coats;
 // a weighed step is of kind 1 until it is measured.
 inline constexpr WeighingPolicy kRdWeighing{.candidate_into_empty_first_batch_only = true,
-                                            .no_scale_message = "",
                                             .fill_up_above_grams = 0.005,
-                                            .no_scale_message_japanese = "",
                                             .slot_formula_whole = true,
                                             .weighed_sets_trial_kind = true};
 
@@ -71,8 +69,6 @@ int RdCoatKind(int edition, int coat_type, int batch_method);
 int RdJudgement(bool measured, bool solid, double worst);
 // "GOOD", "SIMILAR", "BAD" or "SIMULATION RESULT" with the language's bitmap suffix.
 std::string RdJudgementBitmap(int judgement, int language);
-// The three-letter code of a language in the edition's bitmap names (ENG for any other).
-std::string_view RdLanguageCode(int language);
 // The progress panel of a running worker, in the grouped or the slot form of the coat type.
 const gui::panels::ProgressPanelTable& RdProgressTable(bool slot_form);
 

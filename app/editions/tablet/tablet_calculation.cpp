@@ -12,7 +12,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/tables/coat_layout.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
@@ -36,16 +36,24 @@ void COrbanthDlgKVRS::OnCalculation() {
   UpdateNavigation();
 }
 
+namespace {
+
+constexpr core::LocalText kCorrectionRunning{"Correction Progressing...", "修正計算実行中..."};
+constexpr core::LocalText kCalculationDone{"Calculate Completed", "計算完了"};
+constexpr core::LocalText kTrialMeasured{
+    "Your histry position already measured. Please move to right history position.",
+    "指定の履歴位置は既に計測データが存在します. 履歴位置を変更して下さい."};
+
+}  // namespace
+
 std::string_view TabletProgressCaption(int status, int language) {
-  const bool japanese = language == core::kLanguageJapanese;
   switch (status) {
     case core::kCalcRunning:
-      return japanese ? "修正計算実行中..." : "Correction Progressing...";
+      return kCorrectionRunning.For(language);
     case core::kCalcDone:
-      return japanese ? "計算完了" : "Calculate Completed";
+      return kCalculationDone.For(language);
     case core::kCalcStopped:
-      // One text for a stopped run, whether the button or the poll finds it.
-      return japanese ? "計算中断!!" : "Terminate Calculation!!";
+      return kTabletStoppedCaption.For(language);
     case core::kCalcFailed:
       return "Can not Calculation!!";
     default:
@@ -61,10 +69,7 @@ bool COrbanthDlgKVRS::StepPastMeasuredTrial() {
   if (t + 1 < core::kHistorySteps && core::HistoryTable[t + 1].TrialSpectra[0][0] == 0.0) OnNextHistory();
   if (core::CurrentHistoryStep != t) return true;
   // The refusal speaks this window's two languages and no other.
-  if (core::CurrentLanguage == core::kLanguageJapanese)
-    MessageBox("指定の履歴位置は既に計測データが存在します. 履歴位置を変更して下さい.");
-  else if (core::CurrentLanguage == core::kLanguageEnglish)
-    MessageBox("Your histry position already measured. Please move to right history position.");
+  if (const std::string_view text = kTrialMeasured.Spoken(); !text.empty()) MessageBox(text);
   return false;
 }
 

@@ -13,7 +13,6 @@
 #include "app/mainwindow/tools/shown_simulation.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/tables/language_table.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/measurement/open.h"
@@ -136,9 +135,7 @@ void COrbanthDlgKVRS::OnSetComponents() {
                     .trial_textures = true,
                     .coat_type = TabletCoatType(CurrentWorkIndex(), core::CurrentOutput)},
                    [this] {
-                     if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox("Nothing Target Information.");
-                     if (core::CurrentLanguage == core::kLanguageJapanese)
-                       MessageBox("ターゲット情報が設定されていません.");
+                     if (const std::string_view text = kTabletNoTargetRefusal.Spoken(); !text.empty()) MessageBox(text);
                    });
 }
 

@@ -8,7 +8,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -23,6 +23,18 @@ using platform::text::Format;
 constexpr int kLabelX = 1000, kLineX = 1500;
 constexpr int kFirstBodyRow = 9, kSingleCoatRuleRow = 24, kFootRow = 34;
 constexpr const char* kRule = "_____________________________________________";
+
+// The sheet is in Japanese under Japanese, in English under any other language.
+constexpr core::LocalText kTitle{"FORMULATION", "配合情報"};
+constexpr core::LocalText kNumberLine{" Number    : %03d %s", " ﾅﾝﾊﾞｰ     : %03d %s"};
+constexpr core::LocalText kCandidateLine{" CANDIDATE : %02d", " 調合候補  : %02d"};
+constexpr core::LocalText kFirstStepLine{" HISTORY   : F", " 調色履歴 初回"};
+constexpr core::LocalText kCorrectionLine{" HISTORY   : C%d", " 調色履歴 補正%d"};
+constexpr core::LocalText kFirstCoat{"FIRST COAT", "ベースコート"};
+constexpr core::LocalText kSecondCoat{"SECOND COAT", "トップコート"};
+constexpr core::LocalText kMixingClear{"Mixing Clear", "ｸﾘﾔｰ"};
+constexpr core::LocalText kTotal{"Total   ", "合計    "};
+constexpr core::LocalText kCurrentWeight{"Current Weight   ", "現時点での重量   "};
 
 template <std::size_t N>
 std::string Field(const char (&f)[N]) {
@@ -47,7 +59,6 @@ struct Shown {
 
 struct Sheet {
   std::vector<TwipsPrintLine> lines;
-  bool japanese = false;
   const char* weight_format = "%8.1f";
   double batch = 0.0;
   int k = kFirstBodyRow;
@@ -57,7 +68,7 @@ struct Sheet {
 
   void Add(int x, const std::string& text) { lines.push_back({k++, x, 1, text}); }
   void Rule() { Add(kLabelX, kRule); }
-  void Heading(const char* english, const char* japanese_text) { Add(kLabelX, japanese ? japanese_text : english); }
+  void Heading(const core::LocalText& text) { Add(kLabelX, std::string(text.Current())); }
   std::string W(double v) const { return Format(weight_format, v); }
   void StartBlock() { number = 0, percent = grams = 0.0; }
   void Line(const std::string& name, double pct) {
@@ -70,14 +81,14 @@ struct Sheet {
     const double g = (100.0 - percent) * batch / 100.0;
     if (g <= 0.05) return;
     Add(kLineX,
-        Format("  %02d : ", ++number) + PadToColumns(japanese ? "ｸﾘﾔｰ" : "Mixing Clear", 22) + " " + W(g) + "(g)");
+        Format("  %02d : ", ++number) + PadToColumns(std::string(kMixingClear.Current()), 22) + " " + W(g) + "(g)");
     grams += g;
   }
   // Total and current weight; the slot layout's lines have three more leading blanks.
   void Totals(bool wide) {
     const std::string pad(wide ? 3 : 0, ' ');
-    Add(kLineX, pad + "                   " + (japanese ? "合計    " : "Total   ") + W(grams) + "(g)");
-    Add(kLineX, pad + "          " + (japanese ? "現時点での重量   " : "Current Weight   ") + W(batch) + "(g)");
+    Add(kLineX, pad + "                   " + std::string(kTotal.Current()) + W(grams) + "(g)");
+    Add(kLineX, pad + "          " + std::string(kCurrentWeight.Current()) + W(batch) + "(g)");
   }
 };
 
@@ -100,17 +111,16 @@ std::vector<TwipsPrintLine> BuildTabletPrintSheet() {
   core::OutputRecord& out = core::OutputTable[candidate];
 
   Sheet s;
-  s.japanese = core::CurrentLanguage == core::kLanguageJapanese;
   s.weight_format = core::CurrentWeightDecimals == 1 ? "%8.2f" : core::CurrentWeightDecimals == 2 ? "%8.3f" : "%8.1f";
   const auto title = [&](int row, const std::string& text) { s.lines.push_back({row, kLabelX, 0, text}); };
-  title(2, s.japanese ? "配合情報" : "FORMULATION");
-  title(4, Format(s.japanese ? " ﾅﾝﾊﾞｰ     : %03d %s" : " Number    : %03d %s", work + 1, Field(w.Name).c_str()));
+  title(2, std::string(kTitle.Current()));
+  title(4, Format(kNumberLine.Current().data(), work + 1, Field(w.Name).c_str()));
   if (!history)
-    title(5, Format(s.japanese ? " 調合候補  : %02d" : " CANDIDATE : %02d", candidate + 1));
+    title(5, Format(kCandidateLine.Current().data(), candidate + 1));
   else if (step == 0)
-    title(5, s.japanese ? " 調色履歴 初回" : " HISTORY   : F");
+    title(5, std::string(kFirstStepLine.Current()));
   else
-    title(5, Format(s.japanese ? " 調色履歴 補正%d" : " HISTORY   : C%d", step));
+    title(5, Format(kCorrectionLine.Current().data(), step));
 
   // The tablet keeps a step's weights as start, dump and total, so its batch total is the third
   // double (the one the batch edit writes), not the first that other editions call so.
@@ -136,7 +146,7 @@ std::vector<TwipsPrintLine> BuildTabletPrintSheet() {
   };
   const auto second_coat = [&] {
     ++s.k;
-    s.Heading("SECOND COAT", "トップコート");
+    s.Heading(kSecondCoat);
     s.Rule();
     s.StartBlock();
   };
@@ -151,7 +161,7 @@ std::vector<TwipsPrintLine> BuildTabletPrintSheet() {
     s.Totals(false);
   } else if (core::IsLayeredGrouped(coat)) {
     const bool three_coat = core::IsThreeCoat(coat);
-    s.Heading("FIRST COAT", "ベースコート");
+    s.Heading(kFirstCoat);
     s.Rule();
     grouped(0, 4, A);
     if (three_coat)
@@ -172,7 +182,7 @@ std::vector<TwipsPrintLine> BuildTabletPrintSheet() {
     s.Rule();
     s.Totals(false);
   } else if (core::IsWorkSlotCoatType(coat)) {
-    s.Heading("FIRST COAT", "ベースコート");
+    s.Heading(kFirstCoat);
     s.Rule();
     bool split = false;
     for (int i = 0; i < core::kSlotCount; ++i) {

@@ -195,7 +195,7 @@ bool COrbanthDlgKVRS::OnInitDialog() {
                              .before_step = [this](core::StartupStep s) {
                                if (s == core::StartupStep::kFolders) ApplyTabletDefaults(hooks_.data_folder);
                              }});
-  core::CurrentLanguage = 0;  // the window opens in English whatever the settings hold
+  core::CurrentLanguage = core::kLanguageEnglish;  // the window opens in English whatever the settings hold
   ResetWorkTablesForStart();
   // A formula edit another window left open does not carry into this one's simulations.
   core::SimulationEditMode = 0;
@@ -329,14 +329,13 @@ void COrbanthDlgKVRS::SetCalculationButtonText(std::string_view text) { SetDlgIt
 // its text on the progress panel would be painted over at once by the reloaded work.
 void COrbanthDlgKVRS::ShowMessage(std::string_view text) {
   // The refusal of a press without a target speaks this window's two languages, and no other.
-  if (text == "Nothing Target Information.") {
-    if (core::CurrentLanguage == core::kLanguageJapanese) MessageBox("ターゲット情報が設定されていません.");
-    if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox(text);
+  if (text == kTabletNoTargetRefusal.english) {
+    if (const std::string_view said = kTabletNoTargetRefusal.Spoken(); !said.empty()) MessageBox(said);
     return;
   }
   // A run stopped from elsewhere says what the button's stop writes on the panel.
-  if (text == TabletProgressCaption(core::kCalcStopped, core::kLanguageEnglish)) {
-    MessageBox(TabletProgressCaption(core::kCalcStopped, core::CurrentLanguage));
+  if (text == kTabletStoppedCaption.english) {
+    MessageBox(kTabletStoppedCaption.Current());
     return;
   }
   MessageBox(text);

@@ -23,6 +23,7 @@
 #include "app/mainwindow/tools/maker_lists.h"
 #include "app/mainwindow/tools/sample_pictures.h"
 #include "calc/startup_loader.h"
+#include "core/data/tables/local_text.h"
 #include "gui/panels/tablet_difference_graph.h"
 #include "gui/panels/tablet_panels.h"
 #include "gui/weighing/open.h"
@@ -187,6 +188,12 @@ TabletButtonStates TabletButtonStatesFor(int step, int candidate, int correction
 // The progress panel's caption for a CalcStatus (the same for every kind of worker); English
 // but for language 5; empty for a status no run ends with.
 std::string_view TabletProgressCaption(int status, int language);
+// The caption of a stopped run, whether the button or the poll finds it; a run stopped from
+// elsewhere says it in a box too.
+inline constexpr core::LocalText kTabletStoppedCaption{"Terminate Calculation!!", "計算中断!!"};
+// The refusal of a press without a target (the search's words), in this window's two languages
+// and no other.
+inline constexpr core::LocalText kTabletNoTargetRefusal{kTabletNoTarget, "ターゲット情報が設定されていません."};
 
 // The first free work slot after `current` (from slot 0 when `current` is the last), then
 // before it; a slot is free when it has neither a name nor a measured target. -1 when none is.

@@ -17,7 +17,7 @@
 #include "core/data/state/result_graph_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "database/store/trial_fields.h"
@@ -69,7 +69,15 @@ void SetTerm(core::WorkRecord& w, int term, std::string_view text) {
   std::copy_n(text.begin(), std::min(text.size(), field.empty() ? 0 : field.size() - 1), field.begin());
 }
 
-const char* FreeEntry() { return core::CurrentLanguage == core::kLanguageJapanese ? "フリー" : "=FREE="; }
+// The master combos' first entry, which leaves the work's search text free.
+constexpr core::LocalText kFreeEntry{"=FREE=", "フリー"};
+
+constexpr core::LocalText kDeleteQuestion{"Are you sure delete %s? (y/n)", "履歴%sを消去しますか？ (y/n)"};
+constexpr core::LocalText kTrialNames[4] = {{"F", "Ｆ"}, {"C1", "Ｃ１"}, {"C2", "Ｃ２"}, {"C3", "Ｃ３"}};
+constexpr core::LocalText kNotActualData{"This is not histry actual data. Operation Invalidate.",
+                                         "実績データではないので、操作が無効です。"};
+constexpr core::LocalText kNotLatestData{"This is not latest data. Operation Invalidate.",
+                                         "最終データではないので、操作が無効です。"};
 
 bool Yes(int answer) { return answer == platform::prompt::IDYES; }
 
@@ -139,14 +147,14 @@ void COrbanthDlgKVRS::FillMasterCombos(int part) {
     selected_maker_ = 0;
     ui::ComboBox makers(GetDlgItem(id::kCarMaker));
     makers.ResetContent();
-    makers.InsertString(-1, FreeEntry());
+    makers.InsertString(-1, kFreeEntry.Current());
     for (const std::string& m : ListMakers(master_keys_, kMakerEntries - 1, master_lists_)) makers.InsertString(-1, m);
     makers.SetCurSel(selected_maker_ + 1);
   }
   selected_code_ = 0;
   ui::ComboBox codes(GetDlgItem(id::kColorCode));
   codes.ResetContent();
-  codes.InsertString(-1, FreeEntry());
+  codes.InsertString(-1, kFreeEntry.Current());
   for (const std::string& c : ListCodes(master_keys_, selected_maker_, kCodeEntries - 1, master_lists_))
     codes.InsertString(-1, c);
   codes.SetCurSel(selected_code_ + 1);
@@ -430,21 +438,15 @@ void COrbanthDlgKVRS::OnRButtonUp(unsigned /*flags*/, ui::Point pt) {
 }
 
 void COrbanthDlgKVRS::DeleteLastTrial(int k) {
-  static constexpr const char* kNames[4] = {"F", "C1", "C2", "C3"};
-  static constexpr const char* kJapaneseNames[4] = {"Ｆ", "Ｃ１", "Ｃ２", "Ｃ３"};
   if (k < 0 || k > 3) return;
-  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
-  const std::string question = japanese ? Format("履歴%sを消去しますか？ (y/n)", kJapaneseNames[k])
-                                        : Format("Are you sure delete %s? (y/n)", kNames[k]);
+  const std::string question = Format(kDeleteQuestion.Current().data(), kTrialNames[k].Current().data());
   if (!Yes(MessageBox(question, "", platform::prompt::MB_YESNO))) return;
   if (core::CurrentHistoryStep == -1) {
-    MessageBox(japanese ? "実績データではないので、操作が無効です。"
-                        : "This is not histry actual data. Operation Invalidate.");
+    MessageBox(kNotActualData.Current());
     return;
   }
   if (core::HistoryTable[k + 1].TrialSpectra[0][0] != 0.0) {
-    MessageBox(japanese ? "最終データではないので、操作が無効です。"
-                        : "This is not latest data. Operation Invalidate.");
+    MessageBox(kNotLatestData.Current());
     return;
   }
   core::HistoryRecord& h = core::HistoryTable[k];

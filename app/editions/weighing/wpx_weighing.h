@@ -36,7 +36,6 @@ inline constexpr WeighingPolicy kWpxWeighing{.candidate_into_empty_first_batch_o
                                              .slot_write_back_first_layer_only = false,
                                              .layer_weighed_mark = 1,
                                              .cup_per_layer = true,
-                                             .no_scale_message_japanese = {},
                                              .coat_weigh_mode = true,
                                              .trial_references_need_measured_first = true,
                                              .candidate_coat_type = true,

@@ -11,7 +11,6 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/store/trial_fields.h"
@@ -99,8 +98,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
                     const WeighingPreparation& prepare) {
   if (layer != 0 && layer != 1) return false;
   if (policy.needs_scale && core::CurrentScaleModel == instruments::kNoScale) {
-    const bool japanese = core::CurrentLanguage == core::kLanguageJapanese && !policy.no_scale_message_japanese.empty();
-    window.message(japanese ? policy.no_scale_message_japanese : policy.no_scale_message);
+    window.message(policy.no_scale_message.Current());
     return false;
   }
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string_view>
 
+#include "core/data/tables/local_text.h"
 #include "instruments/instrument_models.h"
 
 namespace core {
@@ -31,7 +32,7 @@ struct WeighingPolicy {
   bool candidate_into_empty_first_batch_only = false;
   // Refuse with `no_scale_message` while no scale is chosen.
   bool needs_scale = false;
-  std::string_view no_scale_message;
+  core::LocalText no_scale_message{};
   WeighingSum sum = WeighingSum::kEveryLine;
   // The clear line is added only while the sum is below this (above 100: always).
   double fill_up_below = 1000.0;
@@ -48,7 +49,6 @@ struct WeighingPolicy {
   // The trial keeps a cup weight per layer (the top layer's in its second place); otherwise
   // every layer's weighing shares the first.
   bool cup_per_layer = false;
-  std::string_view no_scale_message_japanese;  // `no_scale_message` for LanguageCode 5
   // The job names the coat weighed and whether it was weighed in this step already (the
   // dialog's cup fallback and its remain row follow it); otherwise it stays 0.
   bool coat_weigh_mode = false;
@@ -92,16 +92,14 @@ struct WeighingPolicy {
 };
 
 // The standard window's and the tablet's values.
-inline constexpr WeighingPolicy kStandardWeighing{
-    .no_scale_message = "", .no_scale_message_japanese = "", .slot_coat_totals = true};
+inline constexpr WeighingPolicy kStandardWeighing{.slot_coat_totals = true};
 inline constexpr WeighingPolicy kTabletWeighing{.candidate_into_empty_first_batch_only = true,
                                                 .needs_scale = true,
-                                                .no_scale_message = "Need Scale Setting.",
+                                                .no_scale_message = {"Need Scale Setting.", "天秤設定が必要です。"},
                                                 .sum = WeighingSum::kLayerPigment,
                                                 .fill_up_below = 99.95,
                                                 .slot_write_back_first_layer_only = true,
                                                 .free_coat_type_from_candidate = true,
-                                                .no_scale_message_japanese = "天秤設定が必要です。",
                                                 .slot_lines_at_any_share = true,
                                                 .totals_by_weighed_coat = true};
 

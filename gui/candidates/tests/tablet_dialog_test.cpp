@@ -5,6 +5,7 @@
 #include "core/data/edition.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "database/store/control_state.h"
 #include "database/store/search_types.h"
 #include "gui/candidates/tablet_panels.h"
@@ -179,6 +180,37 @@ TEST_F(TabletListTest, CostLineByLayoutAndOnlyWhenEveryRowIsPriced) {
   core::ColorantCost[0][2] = 0.0f;
   EXPECT_EQ(TextAt(TabletFormulaPanel(0, {285, 468}), 190, 438), "<none>") << "one colorant without a price";
   std::copy(&prices[0][0], &prices[0][0] + sizeof prices / sizeof(float), &core::ColorantCost[0][0]);
+  core::EditionCode = edition;
+  core::TabletOptionSwitches[5] = option;
+}
+
+// The panel speaks Japanese and Chinese besides English; any other language reads English.
+TEST_F(TabletListTest, PanelTextsInJapaneseChineseOrElseEnglish) {
+  const std::int32_t edition = core::EditionCode, option = core::TabletOptionSwitches[5];
+  const float price = core::ColorantCost[0][0];
+  core::EditionCode = 8;
+  core::TabletOptionSwitches[5] = 1;
+  core::ColorantCost[0][0] = 50.0f;
+  core::CandidateCount = 6;
+  for (int s = 1; s < core::kGroupedSlots; ++s) core::OutputTable[0].Formula.Ids[s] = -1;
+  core::OutputTable[0].Formula.Amounts[0] = 100.0;  // colorant 0 alone, priced
+  const struct {
+    int language;
+    const char *heading, *total, *cost;
+  } cases[] = {
+      {core::kLanguageJapanese, "配合 : 1/6", "    合計  1000.0g", " ｺｽﾄ:   50"},
+      {core::kLanguageChinese, "配方 : 1/6", "    合計  1000.0g", "成本:   50"},
+      {core::kLanguageKorean, "FORMULATION : 1/6", "    Total 1000.0g", "COST:   50"},
+  };
+  for (const auto& c : cases) {
+    core::CurrentLanguage = c.language;
+    const TabletPanel p = TabletFormulaPanel(0, {285, 468});
+    EXPECT_EQ(TextAt(p, 15, -24), c.heading) << c.language;
+    EXPECT_EQ(TextAt(p, 29, 11 * 18), c.total) << c.language;
+    EXPECT_EQ(TextAt(p, 190, 438), c.cost) << c.language;
+  }
+  core::CurrentLanguage = core::kLanguageEnglish;
+  core::ColorantCost[0][0] = price;
   core::EditionCode = edition;
   core::TabletOptionSwitches[5] = option;
 }

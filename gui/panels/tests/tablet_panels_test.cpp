@@ -60,6 +60,9 @@ TEST(TabletPanels, BusyTextsAndStartupWave) {
   EXPECT_EQ(TabletBusyText(0, 5), "               ");
   EXPECT_EQ(TabletBusyText(9, 0), "               ");
   EXPECT_EQ(TabletBusyText(2, 4), "") << "no busy text in another language";
+  EXPECT_EQ(TabletBusyText(2, 5), "計算中......");
+  EXPECT_EQ(TabletBusyText(9, 5), "               ");
+  EXPECT_EQ(TabletBusyText(9, 12), "") << "nor blanks for an unknown kind";
   for (int k = 0; k <= 4; ++k) EXPECT_EQ(TabletBusyText(k, 0).size(), 15u);
 
   // The brightest strip at u 75, the darkest at 225; one drawing later both 10 pixels on.

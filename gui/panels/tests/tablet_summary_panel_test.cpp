@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/data/settings_block.h"
 
@@ -16,25 +18,41 @@ bool Drew(const std::vector<std::string>& calls, const std::string& text) {
                      [&](const std::string& c) { return c.find(text) != std::string::npos; });
 }
 
+// Six measured geometries with the sample just off the target, under the panel's measure
+// conditions for the test's length.
+struct Measured {
+  Measured() : saved(core::MeasureConditions) {
+    core::MeasureConditions.GeometryCount = 6;
+    core::MeasureConditions.BandCount = 31;
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 31; ++b) target[g][b] = 0.3, sample[g][b] = 0.31;
+    view.geometry_count = 6;
+    view.target = &target;
+    view.sample = &sample;
+  }
+  ~Measured() { core::MeasureConditions = saved; }
+  Measured(const Measured&) = delete;
+  Measured& operator=(const Measured&) = delete;
+
+  const core::MeasureConditionsRecord saved;
+  core::AngleSpectra target{}, sample{};
+  TabletSummaryView view;
+};
+
 TEST(TabletSummaryPanel, DifferenceColoursAndTags) {
   EXPECT_EQ(TabletDifferenceColour(0.99), gfx::RGB(0, 200, 80));
   EXPECT_EQ(TabletDifferenceColour(1.00), gfx::RGB(200, 200, 80));
   EXPECT_EQ(TabletDifferenceColour(1.50), gfx::RGB(200, 0, 0));
   EXPECT_EQ(TabletCoatTag(3, 0), "[   SOLID  ]");
+  EXPECT_EQ(TabletCoatTag(3, 5), "[ ソリッド ]");
+  EXPECT_EQ(TabletCoatTag(3, 9), "[   SOLID  ]") << "English for a language without tags";
   EXPECT_EQ(TabletCoatTag(5, 0), "");
 }
 
 TEST(TabletSummaryPanel, SolidShowsTheMatchOnTheFaceLineOnly) {
-  const core::MeasureConditionsRecord saved = core::MeasureConditions;
-  core::MeasureConditions.GeometryCount = 6;
-  core::MeasureConditions.BandCount = 31;
-  core::AngleSpectra target{}, sample{};
-  for (int g = 0; g < 6; ++g)
-    for (int b = 0; b < 31; ++b) target[g][b] = 0.3, sample[g][b] = 0.31;
-  TabletSummaryView view;
-  view.geometry_count = 6;
-  view.target = &target;
-  view.sample = &sample;
+  Measured m;
+  TabletSummaryView& view = m.view;
+  core::AngleSpectra &target = m.target, &sample = m.sample;
   view.stored_de[1] = 0.5, view.stored_de[3] = 1.2, view.stored_de[5] = 2.0;
   view.show_graininess = true;
   view.graininess = 3.0;
@@ -79,7 +97,29 @@ TEST(TabletSummaryPanel, SolidShowsTheMatchOnTheFaceLineOnly) {
     if (c.find("[GI:") != std::string::npos) break;
   }
   EXPECT_NE(font_of_gi.find("SelectFont(48,"), std::string::npos) << font_of_gi;
-  core::MeasureConditions = saved;
+}
+
+// The panel reads Japanese under Japanese and English under any other language.
+TEST(TabletSummaryPanel, TextsInJapaneseOrElseEnglish) {
+  Measured m;
+  TabletSummaryView& view = m.view;
+  view.stored_de[3] = 1.2;
+  view.work_coat_type = 3;
+  view.shown_coat_type = 1;
+  const struct {
+    int language;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {5, {"処方 :01", "[ ソリッド ]", "正面 : 1.20", "マッチ:"}},
+      {0, {"FORMULATION :01", "[   SOLID  ]", "FACE : 1.20", "MATCH:"}},
+      {9, {"FORMULATION :01", "[   SOLID  ]", "FACE : 1.20", "MATCH:"}},
+  };
+  for (const auto& c : cases) {
+    view.language = c.language;
+    const auto recording = gfx::Canvas::Recording({330, 150});
+    PaintTabletSummaryPanel(*recording, {330, 150}, view);
+    for (const std::string& text : c.texts) EXPECT_TRUE(Drew(recording->Calls(), text)) << c.language << " " << text;
+  }
 }
 
 }  // namespace

@@ -515,6 +515,27 @@ TEST_F(ReportTest, StickerWithTwentyFiveEntriesShowsEighteenRowsAndNoTotal) {
   EXPECT_EQ(rows[4].value, "20.00");
 }
 
+// The sticker's fonts are the canvas's selected font made Arial of their size and weight: its
+// other attributes (here italic and the Japanese character set) stay, and the values are underlined.
+TEST_F(ReportTest, StickerFontsKeepTheSelectedFontsOtherAttributes) {
+  auto& w = core::WorkTable[0];
+  w.CoatType = 0;
+  core::CurrentHistoryStep = 0;
+  auto dc = platform::gfx::Canvas::Recording({800, 600});
+  dc->SelectFont(
+      platform::gfx::Font::Create(-10, 4, 0, 0, 400, true, false, false, platform::gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  DrawSimpleSticker(*dc, false);
+  bool plain = false, underlined = false;
+  for (const std::string& c : dc->Calls()) {
+    if (!c.starts_with("SelectFont(") || c.find("\"Arial\"") == std::string::npos) continue;
+    EXPECT_NE(c.find(",0,0,0,400,1,"), std::string::npos) << c;  // width 0, italic kept
+    EXPECT_NE(c.find(",128,\"Arial\""), std::string::npos) << c;
+    (c.find(",400,1,1,") != std::string::npos ? underlined : plain) = true;
+  }
+  EXPECT_TRUE(plain);
+  EXPECT_TRUE(underlined);
+}
+
 // Each sticker line pairs caption k with the text it names: the product ID the work keeps in
 // its third header text, then the name, the colour code, the car maker and its colour code.
 TEST_F(ReportTest, StickerTermsFollowTheirCaptions) {

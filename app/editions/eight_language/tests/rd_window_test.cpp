@@ -23,6 +23,7 @@
 #include "database/store/trial_fields.h"
 #include "gui/candidates/eight_language_dialog.h"
 #include "gui/colourtools/illuminant_dialog.h"
+#include "gui/database/database_control_rd.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/accuracy_dialog.h"
@@ -127,6 +128,7 @@ TEST(RdCaptionTest, ByEditionLanguageAndTheWorksWords) {
       {5, 1, 1, 1, "RDM Velmora Ver 1.7.0.11"},
       {5, 7, 0, 0, "RDM Velmora Ver 1.7.0.11 RUSSINAN MODE"},
       {5, 10, 0, 0, "RDM Velmora Ver 1.7.0.11 ALABIC MODE"},
+      {5, 12, 0, 0, "RDM Velmora Ver 1.7.0.11"},
       {13, 5, 1, 1, "RDM Velmora PRODUCT Ver 1.7.0.11 APPEND for Batch Produce"},
       {13, 0, 2, 0, "RDM Velmora PRODUCT Ver 1.7.0.11 ENGLISH MODE  for Labo."},
       {13, 6, 0, 3, "RDM Velmora PRODUCT Ver 1.7.0.11 KOREAN MODE REMAKE "},
@@ -170,8 +172,16 @@ TEST_F(RdWindowTest, TheWorksSamplePicturesComeWithIt) {
     EXPECT_EQ(dlg.SampleImageLoaded(0), 1);
     EXPECT_EQ(dlg.SampleImageLoaded(1), 0);
     EXPECT_EQ(dlg.SampleImageLoaded(2), 0);
+    // An OK of the database dialog reloads them: the target's is gone now; a cancel keeps them.
+    std::filesystem::remove(host);
+    testkit::ModalAnswers answers;
+    answers.AnswerNext(gui::database::kDatabaseControlRdDialogId, [] { return ui::IDCANCEL; });
+    SendCommand(dlg, id::kDatabase);
+    EXPECT_EQ(dlg.SampleImageLoaded(0), 1);
+    answers.AnswerNext(gui::database::kDatabaseControlRdDialogId, [] { return ui::IDOK; });
+    SendCommand(dlg, id::kDatabase);
+    EXPECT_EQ(dlg.SampleImageLoaded(0), 0);
   });
-  std::filesystem::remove(host);
 }
 
 TEST_F(RdWindowTest, TheTemplatesHiddenControlsExistAndStayHidden) {
