@@ -57,7 +57,6 @@ constexpr ui::DialogTemplate kTemplate{kCompactByk3DialogId,
                                        ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU,
                                        kControls};
 
-constexpr int kModelChoices = 28;
 const gfx::Color kPanelGrey = gfx::RGB(52, 52, 52);
 const gfx::Color kText = gfx::RGB(200, 250, 200);
 const gfx::Color kBlack = gfx::RGB(0, 0, 0);
@@ -107,7 +106,7 @@ bool CZQMeasureDialogByk3::OnInitDialog() {
   SetWindowText(CompactRdCaption(core::MeasurementResult.ViewerArgs[0]));
   std::memset(core::RdDeviationTable, 0, sizeof core::RdDeviationTable);
   core::RdInstrumentMemory = core::InstrumentMemoryList{};
-  FillModelCombo(kCompactByk3ModelCombo, kModelChoices);
+  FillModelCombo(kCompactByk3ModelCombo, instruments::kCompactListedModels);
   std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
   const int model = core::CurrentInstrumentModel;
   LoadFace(BykMacModel(model)   ? "C:\\Corvane\\TL_STD\\MEASURE COLOR_CUSTOM.BMP"
