@@ -11,3 +11,9 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libz.so\n"
          "leak:libdbus-1.so\n";
 }
+
+// The leak checker of this toolchain reads the dynamic thread-local blocks it saw handed out by
+// __tls_get_addr; after a library with such blocks is unloaded, a thread's vector can keep a
+// stale entry, and the checker's tracer faults on it at exit (in whichever program the memory
+// layout happens to put it). Without that interception it scans the static TLS only.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
