@@ -437,6 +437,38 @@ TEST_F(CorrectionCommandTest, TheIdealPredictionOfAnAddOnlyCorrectionOnlySetsIts
   }
 }
 
+// An add-only correction that only rescales its one colorant is not stored; its free copy,
+// predicted into the step on the way, must not leave the step looking like a correction.
+TEST_F(CorrectionCommandTest, AnUnstoredAddOnlyCorrectionLeavesNoIdealPredictionBehind) {
+  calc::testing::KnownSlots target, trial;
+  target.Add(kSetBlack, 1.5, 0, core::kAbsorption).Add(0, 20.0, 0, core::kMetallic);
+  trial.Add(0, 50.0, 0, core::kMetallic);
+  core::ClearWorkSlot(kWork);
+  core::WorkRecord& w = core::WorkTable[kWork];
+  w.CoatType = 200;
+  w.IdealPredictionFlag = 1;
+  w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
+  engine::SimulateSlotsReflectance(target.s.Ids, target.s.Amounts, target.s.Layers, target.s.Classes, w.TargetSpectra,
+                                   w.SubstrateSpectra);
+  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+  core::ClearHistoryData(0);
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.Slots = trial.s;
+  engine::SimulateSlotsReflectance(trial.s.Ids, trial.s.Amounts, trial.s.Layers, trial.s.Classes, h.TrialSpectra,
+                                   w.SubstrateSpectra);
+  h.TrialKind = 2;
+  engine::WeightBeforeAdding(h) = engine::BaseWeightBeforeAdding(h) = 250.0;
+  ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
+  constexpr double kUnset = -7.0;
+  core::CalcObjectiveValue = kUnset;
+  RecordingWindow window;
+  EXPECT_EQ(Run(window, 7, "CORRECTION\r\n1\r\n2\r\n250\r\n500\r\n"), -1);
+  ASSERT_NE(core::CalcObjectiveValue, kUnset) << "the free copy was predicted";
+  const core::HistoryRecord& step = core::HistoryTable[1];
+  EXPECT_NE(step.TrialKind, 1);
+  EXPECT_EQ(step.TrialSpectra, core::AngleSpectra{}) << "the step keeps no prediction";
+}
+
 // The under-tint of a slot formula starts from the first batch's formula and additives, not
 // from the trial before: the small amounts raised to 0.001 and a negative additive made 0.
 TEST_F(CorrectionCommandTest, AnUnderTintOfASlotFormulaStartsFromTheFirstBatch) {
