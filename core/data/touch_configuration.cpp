@@ -9,7 +9,7 @@
 #include "core/data/records/cost_files.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/touch_state.h"
 #include "platform/prompt/prompt.h"
 
@@ -17,13 +17,21 @@ namespace core {
 
 namespace {
 
-const char* Tr(const char* english, const char* vietnamese, const char* japanese) {
-  return CurrentLanguage == core::kLanguageJapanese     ? japanese
-         : CurrentLanguage == core::kLanguageVietnamese ? vietnamese
-                                                        : english;
-}
+constexpr LocalText kStored{"Configration Settings Stored.", "設定を保存しました。", "Da luu cau hinh hoan toan."};
+constexpr LocalText kAreaRestart{"Area was changed. Need System Restart",
+                                 "エリアが変更になりました。プログラムを再起動してください。",
+                                 "ADa thay doi vi tri vung, hay khoi dong lai he thong"};
+constexpr LocalText kPaintRestart{"Paint Series was changed. Need System Restart",
+                                  "塗料タイプが変更になりました。プログラムを再起動してください。",
+                                  "Da doi loai son hay khoi dong lai he thong"};
+constexpr LocalText kLanguageRestart{"Language was changed. Need System Restart",
+                                     "言語が変更になりました。プログラムを再起動してください。",
+                                     "Da thay doi ngon ngu, Hay khoi dong lai he thong."};
 
-void Inform(const char* text) { platform::prompt::MessageBox(text, "Tavrin", platform::prompt::MB_ICONINFORMATION); }
+// In the language just stored.
+void Inform(const LocalText& text) {
+  platform::prompt::MessageBox(text.Current(), "Tavrin", platform::prompt::MB_ICONINFORMATION);
+}
 
 }  // namespace
 
@@ -47,20 +55,13 @@ ConfigurationSaved SaveConfiguration(const MasterChoices& opening, const MasterC
   // The settings are stored by now: a cost file that cannot be written says so itself, and the
   // save goes on, so that a changed area, paint type or language still ends the program.
   if (write_costs) AccessCostData(kCostWrite);
-  Inform(Tr("Configration Settings Stored.", "Da luu cau hinh hoan toan.", "設定を保存しました。"));
-  const char* restart = nullptr;
-  if (area_changed) {
-    restart = Tr("Area was changed. Need System Restart", "ADa thay doi vi tri vung, hay khoi dong lai he thong",
-                 "エリアが変更になりました。プログラムを再起動してください。");
-  } else if (paint_changed) {
-    restart = Tr("Paint Series was changed. Need System Restart", "Da doi loai son hay khoi dong lai he thong",
-                 "塗料タイプが変更になりました。プログラムを再起動してください。");
-  } else if (language_changed) {
-    restart = Tr("Language was changed. Need System Restart", "Da thay doi ngon ngu, Hay khoi dong lai he thong.",
-                 "言語が変更になりました。プログラムを再起動してください。");
-  }
+  Inform(kStored);
+  const LocalText* restart = area_changed       ? &kAreaRestart
+                             : paint_changed    ? &kPaintRestart
+                             : language_changed ? &kLanguageRestart
+                                                : nullptr;
   if (restart) {
-    Inform(restart);
+    Inform(*restart);
     // Once more on the way out; a failure has its own message, and the program ends all the
     // same, since the write before the messages already holds the change.
     AccessSettingsFile(kSettingsWriteSystem);

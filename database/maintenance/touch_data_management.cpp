@@ -14,7 +14,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_passwords.h"
 #include "core/data/state/database_set.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "database/formula_key_collection.h"
 #include "database/store/db_records.h"
 #include "database/store/search_index.h"
@@ -34,12 +34,40 @@ constexpr const char* kTitle = "Tavrin";
 constexpr std::uint64_t kCommentRecords = 400000;  // 40,000 entries x 10 steps
 constexpr int kMaxSteps = 10;
 
-// English, Vietnamese or Japanese by CurrentLanguage.
-const char* Tr(const char* english, const char* vietnamese, const char* japanese) {
-  return core::CurrentLanguage == core::kLanguageJapanese     ? japanese
-         : core::CurrentLanguage == core::kLanguageVietnamese ? vietnamese
-                                                              : english;
-}
+// The backup's texts.
+constexpr core::LocalText kBackup{"Backup", "退避", "Sao luu"};
+constexpr core::LocalText kNoBackupDrive{"Backup Drive is not correspond.", "バックアップドライブが対応していません。",
+                                         "O dia khong duoc tro."};
+constexpr core::LocalText kNoBackupSpace{"Backup Drive has not enough free space.",
+                                         "バックアップに必要な領域が足りません。領域を増やしてください。",
+                                         "O dia sao luu khong co du dung luong trong."};
+constexpr core::LocalText kCopying{"Copying", "退避中", "Dang ao chep"};
+constexpr core::LocalText kBackupCancelled{"Backup was cancelled", "退避はキャンセルされました。",
+                                           "Sao luu da bi huy."};
+constexpr core::LocalText kBackupFinished{"user data backup finished. \nTo:%s",
+                                          "ユーザーデータは以下のフォルダに退避しました。\n%s",
+                                          "Da sao luu du lieu nguoi dung vao %s."};
+// The restore's.
+constexpr core::LocalText kWrongBackupName{
+    "backup folder name should be %s_20XXXXXX_DataBaseP.",
+    "ユーザーデータフォルダ名が間違っています。名前は%s_20XXXXXX_DataBasePを選んでください。",
+    "Thu muc sao luu phai la%s_20XXXXXX_DataBaseP."};
+constexpr core::LocalText kRestore{"Restore", "追加登録", "Khoi phuc"};
+constexpr core::LocalText kNoCurrentRecord{"Cannot get current database record",
+                                           "データベースの現在レコードの取得は失敗しました。",
+                                           "Khong the lay ban ghi co so du lieu hien tai"};
+constexpr core::LocalText kAnalyzing{"Analyzing...%d/%d records  Added %d records", "解析中...%d/%d件  追加済:%d件",
+                                     "Dang phan tich ...%d/%d ban ghi Da them %d ban ghi"};
+constexpr core::LocalText kRestored{"%d data has been added, Tavrin need to be restarted",
+                                    "%d件のデータを追加登録しました。\nTavrinを終了します。",
+                                    "%d du lieu da duoc them, Tavrin da bi cham dut."};
+// The clearing's.
+constexpr core::LocalText kAllDeleted{"All user data deleted, this application will exit.",
+                                      "ユーザーデータはすべて削除しました。\nTavrinを終了します。",
+                                      "Tat ca du lieu nguoi dung bi xoa, ung dung nay se thoat."};
+constexpr core::LocalText kDeleteFailed{"Delete failed, please check useroperation.log. this application will exit",
+                                        "削除失敗しました。useroperation.logを確認してください。\nTavrinを終了します。",
+                                        "Khong xoa duoc, vui long kiem tra useroperation.log. Ung dung nay se thoat."};
 
 std::string Format(const char* pattern, const std::string& a, const std::string& b = {}) {
   char text[1024];
@@ -47,7 +75,7 @@ std::string Format(const char* pattern, const std::string& a, const std::string&
   return text;
 }
 
-void Inform(const std::string& text) { platform::prompt::MessageBox(text, kTitle, MB_ICONINFORMATION); }
+void Inform(std::string_view text) { platform::prompt::MessageBox(text, kTitle, MB_ICONINFORMATION); }
 
 std::string PrivateFolder() { return core::DataFolder + "\\DataBaseP"; }
 
@@ -86,7 +114,7 @@ BackupResult BackupUserData(const std::string& chosen, const std::string& code, 
     platform::prompt::MessageBox(Format("PaintType %s is not supported", core::DataFolder), kTitle, MB_ICONERROR);
     return BackupResult::kNoCode;
   }
-  auto progress = core::OpenProgressWindow(Format("%s: %s", Tr("Backup", "Sao luu", "退避"), code));
+  auto progress = core::OpenProgressWindow(Format("%s: %s", kBackup.Current().data(), code));
   auto close = [&] {
     if (progress) progress->Close();
   };
@@ -117,18 +145,14 @@ BackupResult BackupUserData(const std::string& chosen, const std::string& code, 
   const std::uint64_t free = BackupDriveFreeMegabytes(chosen);
   if (free == 0 || free < total) {
     close();
-    Inform(free == 0 ? Tr("Backup Drive is not correspond.", "O dia khong duoc tro.",
-                          "バックアップドライブが対応していません。")
-                     : Tr("Backup Drive has not enough free space.", "O dia sao luu khong co du dung luong trong.",
-                          "バックアップに必要な領域が足りません。領域を増やしてください。"));
+    Inform((free == 0 ? kNoBackupDrive : kNoBackupSpace).Current());
     return free == 0 ? BackupResult::kDriveNotCorrespond : BackupResult::kNotEnoughSpace;
   }
   bool cancelled = false;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const int percent = static_cast<int>(i * 100 / files.size());
     char text[512];
-    std::snprintf(text, sizeof text, "%s...%02d%%  %s", Tr("Copying", "Dang ao chep", "退避中"), percent,
-                  files[i].name.c_str());
+    std::snprintf(text, sizeof text, "%s...%02d%%  %s", kCopying.Current().data(), percent, files[i].name.c_str());
     if (progress && !progress->SetProgress(text, percent)) {
       cancelled = true;
       break;
@@ -138,13 +162,11 @@ BackupResult BackupUserData(const std::string& chosen, const std::string& code, 
   close();
   if (cancelled) {
     core::DeleteFolderTree(target);
-    Inform(Tr("Backup was cancelled", "Sao luu da bi huy.", "退避はキャンセルされました。"));
+    Inform(kBackupCancelled.Current());
     core::WriteUserOperationLog("<-BackupUserData canncelled");
     return BackupResult::kCancelled;
   }
-  Inform(Format(Tr("user data backup finished. \nTo:%s", "Da sao luu du lieu nguoi dung vao %s.",
-                   "ユーザーデータは以下のフォルダに退避しました。\n%s"),
-                target));
+  Inform(Format(kBackupFinished.Current().data(), target));
   core::WriteUserOperationLog("<-BackupUserData to %s finished", target.c_str());
   return BackupResult::kDone;
 }
@@ -218,14 +240,11 @@ RestoreReport RestoreUserData(const std::string& folder, const std::string& code
     return report;
   }
   if (!IsUserDataBackupName(folder, code)) {
-    Inform(Format(
-        Tr("backup folder name should be %s_20XXXXXX_DataBaseP.", "Thu muc sao luu phai la%s_20XXXXXX_DataBaseP.",
-           "ユーザーデータフォルダ名が間違っています。名前は%s_20XXXXXX_DataBasePを選んでください。"),
-        code));
+    Inform(Format(kWrongBackupName.Current().data(), code));
     return report;
   }
   core::WriteUserOperationLog("->RestoreUserData start");
-  auto progress = core::OpenProgressWindow(Format("%s: %s", Tr("Restore", "Khoi phuc", "追加登録"), code));
+  auto progress = core::OpenProgressWindow(Format("%s: %s", kRestore.Current().data(), code));
   if (progress && !progress->SetProgress("Loading... formulation data in db", 0)) {
     core::WriteUserOperationLog("<-RestoreUserData user cancelled");
     progress->Close();
@@ -238,20 +257,14 @@ RestoreReport RestoreUserData(const std::string& folder, const std::string& code
   core::DBSetSelector = static_cast<std::int16_t>(kPrivateSet);
   int next = AccessDatabaseRecord(kDbCount, 0, 0, 0);
   if (next == -1) {
-    platform::prompt::MessageBox(
-        Tr("Cannot get current database record", "Khong the lay ban ghi co so du lieu hien tai",
-           "データベースの現在レコードの取得は失敗しました。"),
-        kTitle, MB_ICONERROR);
+    platform::prompt::MessageBox(kNoCurrentRecord.Current(), kTitle, MB_ICONERROR);
     if (progress) progress->Close();
     return report;
   }
   const int n = static_cast<int>(SizeOr0(folder + "\\DBT.dat") / kDBIndexRecordSize);
   for (int e = 0; e < n; ++e) {
     char text[256];
-    std::snprintf(text, sizeof text,
-                  Tr("Analyzing...%d/%d records  Added %d records",
-                     "Dang phan tich ...%d/%d ban ghi Da them %d ban ghi", "解析中...%d/%d件  追加済:%d件"),
-                  e, n, report.added);
+    std::snprintf(text, sizeof text, kAnalyzing.Current().data(), e, n, report.added);
     if (progress && !progress->SetProgress(text, e * 100 / n)) {
       core::WriteUserOperationLog(" RestoreUserData user cancelled");
       break;
@@ -311,11 +324,7 @@ RestoreReport RestoreUserData(const std::string& folder, const std::string& code
   }
   if (progress) progress->Close();
   char done[256];
-  std::snprintf(
-      done, sizeof done,
-      Tr("%d data has been added, Tavrin need to be restarted", "%d du lieu da duoc them, Tavrin da bi cham dut.",
-         "%d件のデータを追加登録しました。\nTavrinを終了します。"),
-      report.added);
+  std::snprintf(done, sizeof done, kRestored.Current().data(), report.added);
   Inform(done);
   core::WriteUserOperationLog("<-RestoreUserData finished added %d records", report.added);
   report.ended = true;
@@ -363,12 +372,7 @@ int InitializeUserData() {
   };
   for (const char* name : {"\\DBT.dat", "\\DBH.dat", "\\DBH2.dat", "\\DBH3.dat"}) create(name, 0);
   create("\\DBCM.dat", kCommentRecords);
-  Inform(failed == 0 ? Tr("All user data deleted, this application will exit.",
-                          "Tat ca du lieu nguoi dung bi xoa, ung dung nay se thoat.",
-                          "ユーザーデータはすべて削除しました。\nTavrinを終了します。")
-                     : Tr("Delete failed, please check useroperation.log. this application will exit",
-                          "Khong xoa duoc, vui long kiem tra useroperation.log. Ung dung nay se thoat.",
-                          "削除失敗しました。useroperation.logを確認してください。\nTavrinを終了します。"));
+  Inform((failed == 0 ? kAllDeleted : kDeleteFailed).Current());
   core::WriteUserOperationLog("<-InitializeUserData finished");
   core::EndProgram(0);
   return failed;

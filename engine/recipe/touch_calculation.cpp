@@ -13,43 +13,45 @@ namespace engine {
 
 namespace {
 
-constexpr MessageTexts kMeasured{"Actual color measure already completed.", "実績色が既に登録されています。",
-                                 "Mau thuc te da duoc dang ky."};
-constexpr MessageTexts kWeighed{"Already Weighed.", "既に計量されています。", "Da co trong luong."};
-constexpr MessageTexts kUnsaved{"Formulation has been changed.Please weigh and measure the actual color!",
-                                "原色を追加削除した場合は、計量・現在色読み込みをしてください。",
-                                "Vui long can va do mau thuc te khi them hoac bot son."};
+constexpr core::LocalText kMeasured{"Actual color measure already completed.", "実績色が既に登録されています。",
+                                    "Mau thuc te da duoc dang ky."};
+constexpr core::LocalText kWeighed{"Already Weighed.", "既に計量されています。", "Da co trong luong."};
+constexpr core::LocalText kUnsaved{"Formulation has been changed.Please weigh and measure the actual color!",
+                                   "原色を追加削除した場合は、計量・現在色読み込みをしてください。",
+                                   "Vui long can va do mau thuc te khi them hoac bot son."};
 
 // Screen three, append and initial-formula jobs.
-constexpr MessageTexts kOneReadLeftOver{"Actual color is already measured. Please calculate in the next step.",
-                                        "次の回に進んでから計算してください。", "Hay tinh toan trong buoc tiep theo."};
-constexpr MessageTexts kOneRead{
+constexpr core::LocalText kOneReadLeftOver{"Actual color is already measured. Please calculate in the next step.",
+                                           "次の回に進んでから計算してください。",
+                                           "Hay tinh toan trong buoc tiep theo."};
+constexpr core::LocalText kOneRead{
     "Actual color is already measured. Please weigh the remains and calculate in the next step.",
     "残塗料計量し、次の回に進んでから計算してくだい。", "Mau thuc te da duoc do. Hay tinh toan trong buoc tiep theo."};
-constexpr MessageTexts kOneLeftOver{
+constexpr core::LocalText kOneLeftOver{
     "Already Weighed. Please measure the actual color and calculate in the next step.",
     "既に計量（または最終計量）されています。現在色読み込みし、次の回に進んでから計算してください。",
     "Da can. Vui long do mau thuc te va tinh toan trong buoc tiep theo."};
-constexpr MessageTexts kOneWeighed{
+constexpr core::LocalText kOneWeighed{
     "Already Weighed. Please weigh the remains , measure the actual color and calculate in the next step",
     "既に計量（または最終計量）されています。現在色読み込みと残塗料計量をしてください。",
     "Da can roi.Vui long do mau thuc te va can luong con lai trong buoc tiep theo."};
 
 // The work screen.
-constexpr MessageTexts kTwoReadLeftOver{"Actual color is already measured.", "次の回に進んでから計算してください。",
-                                        "Hay tinh toan trong buoc tiep theo."};
-constexpr MessageTexts kTwoRead{"Actual color is already measured.", "残塗料計量し、次の回に進んでから計算してくだい。",
-                                "Hay can phan con lai va thuc hien buoc tiep theo."};
-constexpr MessageTexts kTwoLeftOver{"Already Weighed. Please measure the actual color.",
-                                    "現在色読み込みし、次の回に進んでから計算してください。",
-                                    "Hay tinh toan trong buoc tiep theo."};
-constexpr MessageTexts kTwoWeighed{
+constexpr core::LocalText kTwoReadLeftOver{"Actual color is already measured.", "次の回に進んでから計算してください。",
+                                           "Hay tinh toan trong buoc tiep theo."};
+constexpr core::LocalText kTwoRead{"Actual color is already measured.",
+                                   "残塗料計量し、次の回に進んでから計算してくだい。",
+                                   "Hay can phan con lai va thuc hien buoc tiep theo."};
+constexpr core::LocalText kTwoLeftOver{"Already Weighed. Please measure the actual color.",
+                                       "現在色読み込みし、次の回に進んでから計算してください。",
+                                       "Hay tinh toan trong buoc tiep theo."};
+constexpr core::LocalText kTwoWeighed{
     "Already Weighed.", "既に計量（または最終計量）されています。計量と現在色読み込みと残塗料計量をしてください。",
     "Da can roi. Vui long can do mau thuc te va can con thua."};
 
 }  // namespace
 
-std::optional<MessageTexts> CalculationRefusal(JobScreen screen, bool append_mode, const TrialState& t) {
+std::optional<core::LocalText> CalculationRefusal(JobScreen screen, bool append_mode, const TrialState& t) {
   if (t.step >= 0) {
     const bool read = t.kind == 2;
     if (screen == JobScreen::kScreenThree) {

@@ -5,24 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/layer_plan.h"
 #include "engine/recipe/touch_correction.h"
 
 namespace engine {
-
-struct MessageTexts {
-  const char* english = "";
-  const char* japanese = "";
-  const char* vietnamese = "";
-  // 5 Japanese, 12 Vietnamese, any other language English.
-  const char* In(int language) const {
-    return language == core::kLanguageJapanese     ? japanese
-           : language == core::kLanguageVietnamese ? vietnamese
-                                                   : english;
-  }
-};
 
 struct TrialState {
   int step = -1;       // -1 no trial yet
@@ -33,7 +21,7 @@ struct TrialState {
 };
 
 // The refusal of CALCULATION for a trial, nullopt when it may run.
-std::optional<MessageTexts> CalculationRefusal(JobScreen screen, bool append_mode, const TrialState& trial);
+std::optional<core::LocalText> CalculationRefusal(JobScreen screen, bool append_mode, const TrialState& trial);
 
 // The volumes of a step before its correction. The first calculation (no trial or trial 0)
 // starts every can of a remake, append or initial-formula job from its target with nothing in

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/data/tables/coat_layout.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 
 namespace engine {
 
@@ -55,13 +55,13 @@ bool TonerAddOnRuns(bool automatic, bool solid, double mean_before, double mean_
 }
 
 const char* CorrectionMessage(CorrectionStatus status, int language) {
+  static constexpr core::LocalText kWeightSettingWrong{
+      "Weight Setting is Wrong!", "目標量を増やしてから、計算してください。", "Tang so tien muc tieu va tinh toan."};
   switch (status) {
     case CorrectionStatus::kDone:
       return "";
     case CorrectionStatus::kWeightSettingWrong:
-      if (language == core::kLanguageJapanese) return "目標量を増やしてから、計算してください。";
-      if (language == core::kLanguageVietnamese) return "Tang so tien muc tieu va tinh toan.";
-      return "Weight Setting is Wrong!";
+      return kWeightSettingWrong.For(language).data();
     case CorrectionStatus::kWeightSettingWrongEnglish:
       return "Weight Setting is Wrong!";
     case CorrectionStatus::kTargetBelowCurrent:

@@ -6,7 +6,7 @@
 #include "core/data/records/history_files.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/tables/coat_layout.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -272,31 +272,18 @@ StepDeletionPlan PlanStepDeletion(int column, int first_shown, int last_filled, 
 }
 
 std::string StepDeletionQuestion(const StepDeletionPlan& plan, int language) {
-  using platform::text::Format;
-  std::string text;
-  const char* measured = "";
-  const char* weighed = "";
-  switch (language) {
-    case core::kLanguageEnglish:
-      text = Format("No.%d data will be delete. Are you OK(Y/N)?\n", plan.number);
-      measured = "Please note that the actual color has ALREADY been measured!";
-      weighed = "Please note that it has ALREADY been weighted!";
-      break;
-    case core::kLanguageVietnamese:
-      text = Format("Ban co xoa %d khong?", plan.number);
-      measured = "Mau thuc te da duoc dang ky!";
-      weighed = "Da co trong luong!";
-      break;
-    case core::kLanguageJapanese:
-      text = Format("No.%d のデータは削除されます。よろしいですか(Y/N)?\n", plan.number);
-      measured = "実績色が既に登録されています！";
-      weighed = "既に計量されています！";
-      break;
-    default:
-      return {};
-  }
-  if (plan.warning == DeletionWarning::kMeasured) text += measured;
-  if (plan.warning == DeletionWarning::kWeighed) text += weighed;
+  static constexpr core::LocalText kQuestion{"No.%d data will be delete. Are you OK(Y/N)?\n",
+                                             "No.%d のデータは削除されます。よろしいですか(Y/N)?\n",
+                                             "Ban co xoa %d khong?"};
+  static constexpr core::LocalText kMeasured{"Please note that the actual color has ALREADY been measured!",
+                                             "実績色が既に登録されています！", "Mau thuc te da duoc dang ky!"};
+  static constexpr core::LocalText kWeighed{"Please note that it has ALREADY been weighted!", "既に計量されています！",
+                                            "Da co trong luong!"};
+  // The question exists in the edition's three languages only.
+  if (!core::IsTouchLanguage(language)) return {};
+  std::string text = platform::text::Format(kQuestion.For(language).data(), plan.number);
+  if (plan.warning == DeletionWarning::kMeasured) text += kMeasured.For(language);
+  if (plan.warning == DeletionWarning::kWeighed) text += kWeighed.For(language);
   return text;
 }
 

@@ -187,12 +187,15 @@ void CZQCandidate::PaintListPanels() {
 }
 
 void CZQCandidate::PaintCandidateViews() {
-  // The image view reloads the pictures at every paint: a new measurement shows at once. So
-  // they live for one paint only, and a picture that did not load is simply not drawn.
-  gfx::Image target_picture;
-  if (core::CandidateViewKind == 2)
-    target_picture.Load(
-        platform::fs::HostPath(core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 0, 0)));
+  // The image view reloads the pictures at every paint: a new measurement shows at once, and a
+  // picture that did not load is not drawn.
+  if (core::CandidateViewKind == 2) {
+    target_picture_.Destroy();
+    core::TargetPictureLoaded = target_picture_.Load(platform::fs::HostPath(
+                                    core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 0, 0)))
+                                    ? 1
+                                    : 0;
+  }
   for (int k = 0; k < 5; ++k) {
     ui::Window panel = GetDlgItem(kViewPanel[k]);
     const gfx::Rect r = panel.GetClientRect();
@@ -200,11 +203,14 @@ void CZQCandidate::PaintCandidateViews() {
     const gfx::Size size{r.Width(), r.Height()};
     switch (core::CandidateViewKind) {
       case 2: {
-        gfx::Image column;
         const int part = core::CandidateDialogMode == 1 ? 2 : 1;
-        column.Load(platform::fs::HostPath(
-            core::BuildSampleImagePath(core::kImageSourceWork, part, core::CurrentWork, Entry(k), 0, 0)));
-        PaintImageView(dc, size, &target_picture, &column);
+        column_picture_.Destroy();
+        core::ColumnPictureLoaded = column_picture_.Load(platform::fs::HostPath(core::BuildSampleImagePath(
+                                        core::kImageSourceWork, part, core::CurrentWork, Entry(k), 0, 0)))
+                                        ? 1
+                                        : 0;
+        PaintImageView(dc, size, core::TargetPictureLoaded == 1 ? &target_picture_ : nullptr,
+                       core::ColumnPictureLoaded == 1 ? &column_picture_ : nullptr);
         break;
       }
       case 0:

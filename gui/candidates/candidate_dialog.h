@@ -7,6 +7,7 @@
 
 #include "gui/candidates/candidate_list.h"
 #include "gui/candidates/list_panels.h"
+#include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::candidates {
@@ -65,6 +66,9 @@ class CZQCandidate : public platform::ui::Dialog, public CandidateListBase {
 
  private:
   MetamerismPage metamerism_;
+  // The image view's pictures, kept until its next paint.
+  platform::gfx::Image target_picture_;
+  platform::gfx::Image column_picture_;
 };
 
 }  // namespace gui::candidates

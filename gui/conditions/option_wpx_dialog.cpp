@@ -6,7 +6,6 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/option_draft.h"
-#include "core/data/tables/language_table.h"
 #include "gui/conditions/open.h"
 #include "gui/conditions/option_wpx_rules.h"
 #include "gui/config/open.h"
@@ -96,10 +95,7 @@ bool CZQOptionWpx::OnInitDialog() {
   const std::vector<std::string> costs = wpx::LoadWpxOptionDraft();
   const core::OptionDraftRecord& d = core::OptionDraft;
   const int language = core::CurrentLanguage;
-  Fill(GetDlgItem<ui::ComboBox>(kLanguage), wpx::LanguageCaptions(language),
-       language == core::kLanguageJapanese  ? 0
-       : language == core::kLanguageEnglish ? 1
-                                            : -1);
+  Fill(GetDlgItem<ui::ComboBox>(kLanguage), wpx::LanguageCaptions(language), wpx::LanguageEntry(language));
   Fill(GetDlgItem<ui::ComboBox>(kSensor), {"BYK Tri", "micro TRI color", "micro TRI effect"},
        wpx::SensorEntry(d.instrumentModel));
   Fill(GetDlgItem<ui::ComboBox>(kSensorPort), Ports(20), d.instrumentPort);
@@ -142,7 +138,7 @@ void CZQOptionWpx::OnSelChange(int id) {
       if (sel < 3) d.instrumentModel = wpx::kSensorModels[sel];
       break;
     case kLanguage:
-      d.language = sel == 0 ? 5 : 0;
+      if (sel < 2) d.language = wpx::kListedLanguages[sel];
       break;
     case kSensorPort:
       d.instrumentPort = sel;

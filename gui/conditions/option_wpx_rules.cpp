@@ -12,7 +12,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/option_draft.h"
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "instruments/instrument_models.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
@@ -27,10 +27,25 @@ constexpr int kCostEntries = 400;
 // The edition whose paint-line folders the root-folder scan looks for.
 constexpr int kScanEdition = 2;
 
-std::vector<std::string> Captions(int language, std::initializer_list<std::pair<const char*, const char*>> rows) {
+// The lists' captions: the Japanese one before the English under Japanese, the English alone under
+// every other language.
+constexpr core::LocalText kLanguageRows[] = {{"JAPANESE", "日本語 JAPANESE"}, {"ENGLISH", "英語 ENGLISH"}};
+constexpr core::LocalText kCorrectionRows[] = {{"REMAKE", "都度作成 REMAKE"}, {"APPEND", "追加調合 APPEND"}};
+constexpr core::LocalText kScaleRows[] = {{"NO-RELATION", "無し NO-RELATION"},
+                                          {"Route", "ライトスケール Route"},
+                                          {"A and D", "エーアンドデイ A and D"},
+                                          {"METTLER", "メトラー METTLER"},
+                                          {"SARTOURIUS", "サルトリウス SARTOURIUS"}};
+constexpr core::LocalText kDecimalRows[] = {{"ONE DECIMAL", "小数点１桁 ONE DECIMAL"},
+                                            {"TWO DECIMAL", "小数点２桁 TWO DECIMAL"}};
+constexpr core::LocalText kOptionPicture{"C:\\Corvane\\TL_WPX\\WPX_OPTION_ENG.bmp",
+                                         "C:\\Corvane\\TL_WPX\\WPX_OPTION.bmp"};
+// The colorant names of a language: 0 the Japanese names, 1 the English ones.
+constexpr core::LocalChoice<int> kMaterialNames{1, 0};
+
+std::vector<std::string> Captions(int language, std::span<const core::LocalText> rows) {
   std::vector<std::string> out;
-  for (const auto& [japanese, english] : rows)
-    out.push_back(language == core::kLanguageJapanese ? std::string(japanese) + " " + english : std::string(english));
+  for (const core::LocalText& row : rows) out.emplace_back(row.For(language));
   return out;
 }
 
@@ -61,26 +76,17 @@ int ScaleEntry(int code) {
   return 0;
 }
 
-std::vector<std::string> LanguageCaptions(int language) {
-  return Captions(language, {{"日本語", "JAPANESE"}, {"英語", "ENGLISH"}});
+int LanguageEntry(int language) {
+  for (int k = 0; k < 2; ++k)
+    if (kListedLanguages[k] == language) return k;
+  return -1;
 }
-std::vector<std::string> CorrectionCaptions(int language) {
-  return Captions(language, {{"都度作成", "REMAKE"}, {"追加調合", "APPEND"}});
-}
-std::vector<std::string> ScaleCaptions(int language) {
-  return Captions(language, {{"無し", "NO-RELATION"},
-                             {"ライトスケール", "Route"},
-                             {"エーアンドデイ", "A and D"},
-                             {"メトラー", "METTLER"},
-                             {"サルトリウス", "SARTOURIUS"}});
-}
-std::vector<std::string> DecimalCaptions(int language) {
-  return Captions(language, {{"小数点１桁", "ONE DECIMAL"}, {"小数点２桁", "TWO DECIMAL"}});
-}
-std::string OptionPicturePath(int language) {
-  return language == core::kLanguageJapanese ? "C:\\Corvane\\TL_WPX\\WPX_OPTION.bmp"
-                                             : "C:\\Corvane\\TL_WPX\\WPX_OPTION_ENG.bmp";
-}
+
+std::vector<std::string> LanguageCaptions(int language) { return Captions(language, kLanguageRows); }
+std::vector<std::string> CorrectionCaptions(int language) { return Captions(language, kCorrectionRows); }
+std::vector<std::string> ScaleCaptions(int language) { return Captions(language, kScaleRows); }
+std::vector<std::string> DecimalCaptions(int language) { return Captions(language, kDecimalRows); }
+std::string OptionPicturePath(int language) { return std::string(kOptionPicture.For(language)); }
 
 std::vector<std::string> LoadWpxOptionDraft() {
   LoadOptionDraft();
@@ -163,7 +169,7 @@ void CommitWpxOptionDraft(const PaintFolders& folders) {
   core::AccessSettingsFile(core::kSettingsWriteData);
   if (d.language != language_before) {
     // The colorant names follow this flag.
-    b.MaterialNameSetting = d.language == core::kLanguageJapanese ? 0 : 1;
+    b.MaterialNameSetting = static_cast<std::int16_t>(kMaterialNames.For(d.language));
     core::LoadAllPrimaryData();
   }
 }

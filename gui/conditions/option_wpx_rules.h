@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/tables/language_table.h"
 #include "gui/common/picture_face.h"
 #include "gui/conditions/option_rules.h"
 #include "instruments/instrument_models.h"
@@ -24,10 +25,15 @@ enum PictureAction { kNoAction = 0, kOk = 1, kReturn = 2, kInitialize = 1007 };
 inline constexpr ClickArea kOptionBitmapHotspots[3] = {
     {{429, 654, 549, 711}, kOk}, {{561, 654, 681, 711}, kReturn}, {{43, 654, 192, 711}, kInitialize}};
 
+// The languages of the language list, in its order.
+inline constexpr int kListedLanguages[2] = {core::kLanguageJapanese, core::kLanguageEnglish};
+
 // The entry of a sensor model (-1 when the list has none) and of a scale code (0 for a code the
 // list does not have, which shows "NO-RELATION" and stays as it is unless one is chosen).
 int SensorEntry(int model);
 int ScaleEntry(int code);
+// The entry of a language, -1 for a language the list does not have.
+int LanguageEntry(int language);
 
 // The captions of the lists by language (5 Japanese, with the Japanese caption first).
 std::vector<std::string> LanguageCaptions(int language);

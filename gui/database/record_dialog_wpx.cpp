@@ -20,7 +20,7 @@
 #include "core/data/state/record_wpx_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/edition_profile.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/database_control.h"
 #include "database/search/database_search.h"
@@ -117,9 +117,25 @@ long LeadingNumber(const std::string& s) { return std::strtol(s.c_str(), nullptr
 
 // The two length messages of the texts: Japanese under Japanese, English under every other
 // language, so that no text is cut without saying so.
-void SayTooLong(platform::ui::Dialog& dialog, const char* english, const char* japanese) {
-  dialog.MessageBox(core::CurrentLanguage == core::kLanguageJapanese ? japanese : english);
-}
+constexpr core::LocalText kIdNumberTooLong{"Charactor length is more than 20. Please reduce sentence.",
+                                           "入力文字数が半角20文字を超えています。文字数を減らしてください。"};
+constexpr core::LocalText kCommentTooLong{"Charactor length is more than 120. Please reduce sentence.",
+                                          "入力文字数が半角120文字を超えています。文字数を減らしてください。"};
+// The other messages are in English and Japanese only: another language shows no box.
+constexpr core::LocalText kNothingToSearch{"Target Color and Registration Information are not Inputed.",
+                                           "目標色も、登録情報も入力されていません."};
+constexpr core::LocalText kNoHits{"There is nothing Search Result.", "検索の結果、該当は有りません。"};
+constexpr core::LocalText kTooManyHits{"Search Result is more than 100. Please Modefy Search Condition.",
+                                       "検索結果が100件を超えています。検索条件を変更して下さい。"};
+constexpr core::LocalText kEditModeStarts{"Start User Data Base Edit Mode.",
+                                          "ユーザーデータベース編集モードに入ります。"};
+constexpr core::LocalText kNoHeader{"Not Input Header Data.", "項目データが入力されていません."};
+constexpr core::LocalText kNoActual{"Actual data is nothing.", "実績データがありません."};
+constexpr core::LocalText kNotRegistered{"Warning!! Data Base Registrate not Completed.",
+                                         "何らかの障害で登録ができませんでした."};
+constexpr core::LocalText kRegistered{"Data Base Registrate Completed.", "登録を完了しました."};
+constexpr core::LocalText kPicture{"C:\\Corvane\\TL_WPX\\WPX_DATABASE_ENG.BMP",
+                                   "C:\\Corvane\\TL_WPX\\WPX_DATABASE.BMP"};
 
 // The stored views 1 and 3 of hit `hit`'s step become candidate `hit`'s images of the
 // current work; a view that does not load is skipped.
@@ -139,8 +155,8 @@ void CopyPrivateHitImages(int hit) {
 
 CDBctlDialogWpxD::CDBctlDialogWpxD(ui::Window parent) : Dialog(kTemplate, parent) {}
 
-bool CDBctlDialogWpxD::Say(const char* english, const char* japanese) {
-  return dbdialog::Say(*this, english, japanese);
+void CDBctlDialogWpxD::Say(const core::LocalText& text) {
+  if (const std::string_view spoken = text.Spoken(); !spoken.empty()) MessageBox(spoken);
 }
 
 bool CDBctlDialogWpxD::OnInitDialog() {
@@ -157,9 +173,7 @@ bool CDBctlDialogWpxD::OnInitDialog() {
   FillCarMakerList(GetDlgItem<ui::ComboBox>(kCarMaker));
   SetPattern(4, CarMakerText(::database::MakerListSelection));
   picture_.Destroy();
-  picture_.Load(platform::fs::HostPath(core::CurrentLanguage == core::kLanguageJapanese
-                                           ? "C:\\Corvane\\TL_WPX\\WPX_DATABASE.BMP"
-                                           : "C:\\Corvane\\TL_WPX\\WPX_DATABASE_ENG.BMP"));
+  picture_.Load(platform::fs::HostPath(kPicture.Current()));
   // Without the picture its labels and command areas are missing: the template's own stand in,
   // the search button named for what it does.
   if (picture_.IsNull()) {
@@ -221,8 +235,7 @@ void CDBctlDialogWpxD::OnKillFocusIdNumber() {
   // Twenty half-width places, and never more than the 31 bytes the header text holds (a
   // half-width katakana takes three of them).
   if (dbdialog::HalfWidthLength(id_number_) > 20 || id_number_.size() > 31) {
-    SayTooLong(*this, "Charactor length is more than 20. Please reduce sentence.",
-               "入力文字数が半角20文字を超えています。文字数を減らしてください。");
+    MessageBox(kIdNumberTooLong.Current());
     id_number_ = Cut(dbdialog::CutHalfWidth(id_number_, 20), 31);
   }
   SetPattern(2, id_number_);
@@ -234,8 +247,7 @@ void CDBctlDialogWpxD::OnKillFocusComment() {
   // Counted in bytes of the stored text, not in half-width units: a full-width character
   // takes three bytes here, and the step's comment field holds 127.
   if (comment_.size() > 120) {
-    SayTooLong(*this, "Charactor length is more than 120. Please reduce sentence.",
-               "入力文字数が半角120文字を超えています。文字数を減らしてください。");
+    MessageBox(kCommentTooLong.Current());
     comment_ = Cut(comment_, 120);
   }
   platform::text::CopyToField(comment_, DBSearchCriteria.comment_pattern);
@@ -341,7 +353,7 @@ void CDBctlDialogWpxD::OnSearch() {
   bool texts = false;
   for (int k = 1; k <= 5; ++k) texts = texts || !Pattern(k).empty();
   if (!measured && !texts) {
-    Say("Target Color and Registration Information are not Inputed.", "目標色も、登録情報も入力されていません.");
+    Say(kNothingToSearch);
     return;
   }
   const int type = !measured ? 0 : texts ? 2 : 1;
@@ -362,16 +374,15 @@ void CDBctlDialogWpxD::OnSearch() {
   };
   const int found = search(1);
   if (found == 0) {
-    Say("There is nothing Search Result.", "検索の結果、該当は有りません。");
+    Say(kNoHits);
     return;
   }
   if (!measured) {
     if (found > kMaxCandidates) {
-      Say("Search Result is more than 100. Please Modefy Search Condition.",
-          "検索結果が100件を超えています。検索条件を変更して下さい。");
+      Say(kTooManyHits);
       return;
     }
-    Say("Start User Data Base Edit Mode.", "ユーザーデータベース編集モードに入ります。");
+    Say(kEditModeStarts);
     ::database::UserDbEditMode = 1;
     core::ClearCandidateTargets();
   }
@@ -444,7 +455,7 @@ void CDBctlDialogWpxD::OnSave() {
   ReadEdits();
   colour_code_ = Cut(colour_code_, 63);
   if (colour_code_.empty() || colour_code_[0] == ' ') {
-    Say("Not Input Header Data.", "項目データが入力されていません.");
+    Say(kNoHeader);
     return;
   }
   const bool edit_mode = ::database::UserDbEditMode == 1;
@@ -456,7 +467,7 @@ void CDBctlDialogWpxD::OnSave() {
     return;
   }
   if (!edit_mode && !ShowsStep()) {
-    Say("Actual data is nothing.", "実績データがありません.");
+    Say(kNoActual);
     return;
   }
   core::WorkRecord& w = core::WorkTable[Work()];
@@ -577,7 +588,7 @@ void CDBctlDialogWpxD::OnSave() {
     // Nothing of the work belongs here: an earlier search's text must not be registered.
     std::memset(h3.item64[0], 0, sizeof h3.item64[0]);
     if (::database::ManageDatabaseEntry(1, 0, Work()) == -1) {
-      Say("Warning!! Data Base Registrate not Completed.", "何らかの障害で登録ができませんでした.");
+      Say(kNotRegistered);
       return;
     }
   }
@@ -586,7 +597,7 @@ void CDBctlDialogWpxD::OnSave() {
   ::database::ManageDatabaseEntry(4, 0, 0);
   ::database::DBSearchScope = 0;
   DrawSpectralGraph();
-  Say("Data Base Registrate Completed.", "登録を完了しました.");
+  Say(kRegistered);
   EndDialog(ui::IDOK);
 }
 

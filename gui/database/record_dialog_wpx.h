@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "core/data/tables/local_text.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
@@ -65,7 +66,7 @@ class CDBctlDialogWpxD : public platform::ui::Dialog {
   void ReadEdits();
   void ShowStrings();
   void SetSearchPatterns(bool prefix);
-  bool Say(const char* english, const char* japanese);
+  void Say(const core::LocalText& text);  // no box under a language the text does not give
 
   platform::gfx::Image picture_;
   bool picture_drawn_ = false;

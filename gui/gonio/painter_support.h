@@ -1,10 +1,12 @@
 #pragma once
 // What the painters of the appearance measurement window's graph areas share: the sides'
 // styles and which side a selection draws and counts, the plot mapping of a logical window
-// onto the area's picture, the stepped axes and the label font.
+// onto the area's picture, the stepped axes, the label font, the spectral quantities and the
+// lines of a decade range.
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/colour/screen_colours.h"
 #include "core/data/state/gonio_graph_settings.h"
@@ -116,6 +118,25 @@ inline int SelectedRow(int rows) {
   // A row at or past the count is no row of the shown measurement (zeros, or what an earlier,
   // longer one left behind), so it gets no mark.
   return s >= 0 && s < rows ? s : -1;
+}
+
+inline double KubelkaMunk(double r) { return r > 0 ? (1 - r) * (1 - r) / (2 * r) : 0; }
+
+inline double SpectralQuantity(double r, bool ks) { return ks ? KubelkaMunk(r) : 100 * r; }
+// The logarithmic graph takes the reflectance as a fraction.
+inline double LogQuantity(double r, bool ks) { return ks ? KubelkaMunk(r) : r; }
+
+// Heights 0..1000 of the lines on 1, 2, ..., 10 times each power of ten of a decade range.
+// Fractions of the height of a decade range at 1, 2, ..., 10 times each power of ten.
+inline std::vector<double> DecadeLines(int span) {
+  std::vector<double> lines;
+  for (int f = 0; f <= span; ++f)
+    for (int k = 1; k <= 10; ++k) {
+      const double v = std::log10(k * std::pow(10.0, f));
+      if (v >= span) break;
+      lines.push_back(v / span);
+    }
+  return lines;
 }
 
 }  // namespace painter

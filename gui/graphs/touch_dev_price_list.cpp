@@ -4,19 +4,27 @@
 #include <cstring>
 
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 
 namespace gui::graphs {
 
 namespace gfx = platform::gfx;
+
+namespace {
+
+// Prices in yen have no decimals.
+constexpr core::LocalText kRowFormat{"● %-27s    %6.1f/Kg", "● %-27s    %6.0f/Kg"};
+constexpr core::LocalText kHeader{" BASEPAINT/PRICE ", "使用原色/価格登録", "   SON/GIA BAN   "};
+
+}  // namespace
 
 std::string PriceRowText(const core::PriceListEntry* e, int language) {
   if (e == nullptr || e->category < 0) return "●                                      /Kg";
   const char* name = core::ColorantName[e->category][e->index];
   const std::string text(name, ::strnlen(name, 64));
   char row[160];
-  std::snprintf(row, sizeof row, language == core::kLanguageJapanese ? "● %-27s    %6.0f/Kg" : "● %-27s    %6.1f/Kg",
-                text.c_str(), static_cast<double>(core::ColorantCost[e->category][e->index]));
+  std::snprintf(row, sizeof row, kRowFormat.For(language).data(), text.c_str(),
+                static_cast<double>(core::ColorantCost[e->category][e->index]));
   return row;
 }
 
@@ -29,10 +37,7 @@ void PaintPriceList(gfx::Canvas& dc, const PriceListLayout& l, const PriceListVi
   const gfx::Font old = dc.SelectFont(header);
   const gfx::Color normal = gfx::RGB(220, 220, 220);
   dc.SetTextColor(normal);
-  dc.TextOut(l.headerX, l.headerY,
-             v.language == core::kLanguageJapanese     ? "使用原色/価格登録"
-             : v.language == core::kLanguageVietnamese ? "   SON/GIA BAN   "
-                                                       : " BASEPAINT/PRICE ");
+  dc.TextOut(l.headerX, l.headerY, kHeader.For(v.language));
   dc.SelectFont(rows);
   for (int i = 0; i < core::kPriceRows; ++i) {
     const int n = v.page * core::kPriceRows + i;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 
 namespace gui::panels {
 
@@ -15,12 +15,28 @@ constexpr gfx::Color kTableGold = gfx::RGB(230, 200, 30);
 constexpr gfx::Color kTotalBlack = gfx::RGB(20, 20, 20);
 constexpr gfx::Color kFlatSwatch = gfx::RGB(55, 52, 52);
 
-// English, Vietnamese, Japanese.
-using Texts = const char* const[3];
-
-int Column(int language) {
-  return language == core::kLanguageJapanese ? 2 : language == core::kLanguageVietnamese ? 1 : 0;
-}
+// The captions drawn beside the table; the two-can screen's Vietnamese headings are shorter.
+constexpr core::LocalText kRemake{"REMAKE MODE", "再作成モード", "TAO LAI"};
+constexpr core::LocalText kAppend{"APPEND MODE", "追加モード", "THEM VAO"};
+constexpr core::LocalText kSimulation{"SIMULATION", "ｼﾐｭﾚｰｼｮﾝ", "MO PHONG"};
+constexpr core::LocalText kFormEdit{"FORM EDIT", "配合修正", "HIEU CHINH CONG THUC"};
+constexpr core::LocalText kToner{"TONNER", "原色：", "SON"};
+constexpr core::LocalText kAutomatic{"AUTOMATIC", "追加 オン", "   BAT   "};
+constexpr core::LocalText kInvalid{" INVALID ", "追加 オフ", "   TAT   "};
+constexpr core::LocalText kViews[4] = {{" ACTUAL", " 実量 ", " THAT SU"},
+                                       {"  1000 ", " 1000 ", "  1000 "},
+                                       {"ADDITION", "追加量", "THEM VAO"},
+                                       {" REMAIN", "実残量", " CON LAI"}};
+constexpr core::LocalText kTwoCanRemainView{" REMAIN", "実残量", "CON LAI"};
+constexpr core::LocalChoice<int> kViewX{1160, 1168};
+constexpr core::LocalChoice<int> kTwoCanSecondViewX{1160, 1170};
+constexpr core::LocalText kNumber{"NUMBER", " 原色 ", " SON "};
+constexpr core::LocalText kName{" NAME ", "原色名", " SPM  "};
+constexpr core::LocalText kTwoCanNumber{"NUMBER", " 原色 ", " SON  "};
+constexpr core::LocalText kTwoCanName{" NAME ", "原色名", " SON  "};
+constexpr core::LocalText kTotal{"TOTAL", "合計", "TOAN BO"};
+constexpr core::LocalText kRemain{"Remain   %.1f", "残量確定 %.1f", "Thuc an thua %.1f"};
+constexpr core::LocalText kThickness{"THICKNESS OF OVER-COAT", "   トップコート膜厚   ", "DO DAY cua TOP"};
 
 gfx::Font Font(int height, int width, int weight) {
   gfx::Font f;
@@ -41,58 +57,42 @@ int FormulaRowY(int cans, int row) {
 }
 
 void PaintFormulaTable(gfx::Canvas& dc, const FormulaTableState& s, int language) {
-  const int c = Column(language);
   const bool two = s.cans == 2;
   const gfx::Font old_font = dc.SelectFont(Font(16, 8, 500));
   const int old_mode = dc.SetBkMode(gfx::TRANSPARENT);
   const gfx::Color old_colour = dc.GetTextColor();
 
-  static Texts kRemake = {"REMAKE MODE", "TAO LAI", "再作成モード"};
-  static Texts kAppend = {"APPEND MODE", "THEM VAO", "追加モード"};
   dc.SetTextColor(kTableGold);
-  dc.TextOut(600, 14, (s.append_mode ? kAppend : kRemake)[c]);
+  dc.TextOut(600, 14, (s.append_mode ? kAppend : kRemake).For(language));
 
-  static Texts kSimulation = {"SIMULATION", "MO PHONG", "ｼﾐｭﾚｰｼｮﾝ"};
-  static Texts kFormEdit = {"FORM EDIT", "HIEU CHINH CONG THUC", "配合修正"};
   dc.SetTextColor(kPendingGrey);
-  dc.TextOut(350, 14, (s.form_edit ? kFormEdit : kSimulation)[c]);
+  dc.TextOut(350, 14, (s.form_edit ? kFormEdit : kSimulation).For(language));
 
   if (s.toner_offered) {
-    static Texts kToner = {"TONNER", "SON", "原色："};
-    static Texts kAutomatic = {"AUTOMATIC", "   BAT   ", "追加 オン"};
-    static Texts kInvalid = {" INVALID ", "   TAT   ", "追加 オフ"};
-    dc.TextOut(722, 13, kToner[c]);
-    dc.TextOut(794, 13, (s.automatic_add_on ? kAutomatic : kInvalid)[c]);
+    dc.TextOut(722, 13, kToner.For(language));
+    dc.TextOut(794, 13, (s.automatic_add_on ? kAutomatic : kInvalid).For(language));
   }
 
   if (s.view >= 0 && s.view <= 3) {
-    static Texts kViews[4] = {{" ACTUAL", " THAT SU", " 実量 "},
-                              {"  1000 ", "  1000 ", " 1000 "},
-                              {"ADDITION", "THEM VAO", "追加量"},
-                              {" REMAIN", " CON LAI", "実残量"}};
-    const char* title = two && s.view == 3 && c == 1 ? "CON LAI" : kViews[s.view][c];
-    const int x = c == 2 ? 1168 : 1160;
+    const std::string_view title = (two && s.view == 3 ? kTwoCanRemainView : kViews[s.view]).For(language);
+    const int x = kViewX.For(language);
     dc.TextOut(x, 13, title);
-    dc.TextOut(two && c == 2 ? 1170 : x, 50, title);
+    dc.TextOut(two ? kTwoCanSecondViewX.For(language) : x, 50, title);
   }
 
   dc.SelectFont(Font(14, 6, 400));
-  static Texts kNumber = {"NUMBER", " SON ", " 原色 "};
-  static Texts kName = {" NAME ", " SPM  ", "原色名"};
-  dc.TextOut(800, 52, two && c == 1 ? " SON  " : kNumber[c]);
-  dc.TextOut(930, 52, two && c == 1 ? " SON  " : kName[c]);
+  dc.TextOut(800, 52, (two ? kTwoCanNumber : kNumber).For(language));
+  dc.TextOut(930, 52, (two ? kTwoCanName : kName).For(language));
 
-  static Texts kTotal = {"TOTAL", "TOAN BO", "合計"};
   dc.SetTextColor(kTotalBlack);
-  dc.TextOut(740, 522, kTotal[c]);
-  if (two) dc.TextOut(744, 586, kTotal[c]);
+  dc.TextOut(740, 522, kTotal.For(language));
+  if (two) dc.TextOut(744, 586, kTotal.For(language));
 
-  static const char* const kRemain[3] = {"Remain   %.1f", "Thuc an thua %.1f", "残量確定 %.1f"};
   dc.SetTextColor(kTableGold);
   for (int can = 0; can < s.cans && can < 2; ++can) {
     if (!s.append_mode || !s.remain_shown[can]) continue;
     char text[64];
-    std::snprintf(text, sizeof text, kRemain[c], s.remain[can]);
+    std::snprintf(text, sizeof text, kRemain.For(language).data(), s.remain[can]);
     dc.TextOut(695, can == 0 ? 504 : 568, text);
   }
 
@@ -115,11 +115,10 @@ void PaintFormulaTable(gfx::Canvas& dc, const FormulaTableState& s, int language
 }
 
 void PaintThicknessCaption(gfx::Canvas& dc, int language) {
-  static Texts kCaption = {"THICKNESS OF OVER-COAT", "DO DAY cua TOP", "   トップコート膜厚   "};
   const gfx::Font old_font = dc.SelectFont(Font(14, 6, 400));
   const int old_mode = dc.SetBkMode(gfx::TRANSPARENT);
   const gfx::Color old_colour = dc.SetTextColor(kPendingGrey);
-  dc.TextOut(353, 608, kCaption[Column(language)]);
+  dc.TextOut(353, 608, kThickness.For(language));
   dc.SetTextColor(old_colour);
   dc.SetBkMode(old_mode);
   dc.SelectFont(old_font);

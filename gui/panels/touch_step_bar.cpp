@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "core/data/tables/language_table.h"
-
 namespace gui::panels {
 
 namespace gfx = platform::gfx;
@@ -16,74 +14,91 @@ constexpr gfx::Color kHeaderGrey = gfx::RGB(50, 50, 50);
 constexpr gfx::Color kModeBlue = gfx::RGB(47, 85, 150);
 
 constexpr StepBarLabel kOneCanLabels[] = {
-    {{{{"CALCULATION", 42, 480}}, {{"TINH TOAN", 42, 480}}, {{"   計算   ", 40, 480}}}, DoneRule::kFormula},
-    {{{{"WEIGHING", 190, 480}}, {{"CAN", 190, 480}}, {{"  計量  ", 182, 480}}}, DoneRule::kWeighed},
+    {{{{"CALCULATION", 42, 480}}, StepBarLines{{"   計算   ", 40, 480}}, StepBarLines{{"TINH TOAN", 42, 480}}},
+     DoneRule::kFormula},
+    {{{{"WEIGHING", 190, 480}}, StepBarLines{{"  計量  ", 182, 480}}, StepBarLines{{"CAN", 190, 480}}},
+     DoneRule::kWeighed},
     {{{{"READING OF", 48, 526}, {"TRIAL COLOR", 43, 546}},
-      {{"DOC MAUF", 48, 526}, {"THUC TE", 43, 546}},
-      {{"  現在色  ", 40, 526}, {" 読み込み ", 40, 546}}},
+      StepBarLines{{"  現在色  ", 40, 526}, {" 読み込み ", 40, 546}},
+      StepBarLines{{"DOC MAUF", 48, 526}, {"THUC TE", 43, 546}}},
      DoneRule::kRead},
     {{{{" FINAL ", 175, 526}, {" WEIGHING ", 175, 546}},
-      {{" CAN ", 175, 526}, {" CUOI CUNG ", 175, 546}},
-      {{" 最終計量 ", 170, 536}}},
+      StepBarLines{{" 最終計量 ", 170, 536}},
+      StepBarLines{{" CAN ", 175, 526}, {" CUOI CUNG ", 175, 546}}},
      DoneRule::kWeighed},
-    {{{{" RESET ", 525, 47}}, {{" CAI LAI ", 525, 47}}, {{"リセット", 525, 47}}}},
-    {{{{"PRINTING", 363, 530}}, {{"IN", 363, 530}}, {{"印刷", 380, 530}}}},
+    {{{{" RESET ", 525, 47}}, StepBarLines{{"リセット", 525, 47}}, StepBarLines{{" CAI LAI ", 525, 47}}}},
+    {{{{"PRINTING", 363, 530}}, StepBarLines{{"印刷", 380, 530}}, StepBarLines{{"IN", 363, 530}}}},
     {{{{"LABEL", 513, 520}, {"PRINTING", 503, 540}},
-      {{"NHAN MAC", 505, 520}, {"IN", 503, 540}},
-      {{"ラベル", 505, 520}, {" 印刷 ", 505, 540}}}},
+      StepBarLines{{"ラベル", 505, 520}, {" 印刷 ", 505, 540}},
+      StepBarLines{{"NHAN MAC", 505, 520}, {"IN", 503, 540}}}},
     {{{{"WEIGHING", 615, 520}, {" IN CUP ", 615, 540}},
-      {{" THUC AN", 615, 520}, {" THUA CAN ", 615, 540}},
-      {{" 残塗料 ", 615, 520}, {"  計量  ", 615, 540}}},
+      StepBarLines{{" 残塗料 ", 615, 520}, {"  計量  ", 615, 540}},
+      StepBarLines{{" THUC AN", 615, 520}, {" THUA CAN ", 615, 540}}},
      DoneRule::kLeftOver,
      true},
 };
 
 constexpr StepBarLabel kTwoCanLabels[] = {
-    {{{{"CALCULATION", 42, 482}}, {{"TINH TOAN", 42, 482}}, {{"   計算   ", 38, 482}}}, DoneRule::kFormula},
+    {{{{"CALCULATION", 42, 482}}, StepBarLines{{"   計算   ", 38, 482}}, StepBarLines{{"TINH TOAN", 42, 482}}},
+     DoneRule::kFormula},
     {{{{"READING OF", 170, 470}, {"TRIAL COLOR", 170, 490}},
-      {{"DOC", 170, 470}, {"THU MAU", 170, 490}},
-      {{"  現在色  ", 172, 470}, {" 読み込み ", 172, 490}}},
+      StepBarLines{{"  現在色  ", 172, 470}, {" 読み込み ", 172, 490}},
+      StepBarLines{{"DOC", 170, 470}, {"THU MAU", 170, 490}}},
      DoneRule::kRead},
-    {{{{"BASE", 40, 526}, {"WEIGHING", 40, 546}}, {{"BASE", 40, 526}, {"CAN", 40, 546}}, {{"ベース計量", 38, 534}}},
+    {{{{"BASE", 40, 526}, {"WEIGHING", 40, 546}},
+      StepBarLines{{"ベース計量", 38, 534}},
+      StepBarLines{{"BASE", 40, 526}, {"CAN", 40, 546}}},
      DoneRule::kWeighed},
     {{{{"BASE", 40, 580}, {"FINAL WEIGH", 40, 600}},
-      {{"BASE CAN", 40, 580}, {"CUOI CUNG", 40, 600}},
-      {{"  ベース  ", 38, 580}, {" 最終計量 ", 38, 600}}},
+      StepBarLines{{"  ベース  ", 38, 580}, {" 最終計量 ", 38, 600}},
+      StepBarLines{{"BASE CAN", 40, 580}, {"CUOI CUNG", 40, 600}}},
      DoneRule::kWeighed},
-    {{{{"TOP", 169, 526}, {"WEIGHING", 169, 546}}, {{"TOP", 169, 526}, {"CAN", 169, 546}}, {{"トップ計量", 167, 534}}},
+    {{{{"TOP", 169, 526}, {"WEIGHING", 169, 546}},
+      StepBarLines{{"トップ計量", 167, 534}},
+      StepBarLines{{"TOP", 169, 526}, {"CAN", 169, 546}}},
      DoneRule::kTopWeighed},
     {{{{"TOP", 169, 580}, {"FINAL WEIGH", 169, 600}},
-      {{"TOP CAN", 169, 580}, {"CUOI CUNG", 169, 600}},
-      {{"  トップ  ", 172, 580}, {" 最終計量 ", 172, 600}}},
+      StepBarLines{{"  トップ  ", 172, 580}, {" 最終計量 ", 172, 600}},
+      StepBarLines{{"TOP CAN", 169, 580}, {"CUOI CUNG", 169, 600}}},
      DoneRule::kTopWeighed},
-    {{{{"PRINTING", 363, 528}}, {{"IN", 363, 528}}, {{"印刷", 380, 528}}}},
+    {{{{"PRINTING", 363, 528}}, StepBarLines{{"印刷", 380, 528}}, StepBarLines{{"IN", 363, 528}}}},
     {{{{"LABEL", 513, 520}, {"PRINTING", 503, 540}},
-      {{"NHAN MAC", 503, 520}, {"IN", 503, 540}},
-      {{"ラベル", 505, 522}, {" 印刷 ", 505, 540}}}},
+      StepBarLines{{"ラベル", 505, 522}, {" 印刷 ", 505, 540}},
+      StepBarLines{{"NHAN MAC", 503, 520}, {"IN", 503, 540}}}},
     {{{{"  BASE   ", 630, 522}, {"LEFT OVER", 630, 540}},
-      {{"BASE CAN", 620, 522}, {"PHAN CON LAI", 620, 540}},
-      {{"  ベース  ", 630, 522}, {"残塗料計量", 630, 542}}},
+      StepBarLines{{"  ベース  ", 630, 522}, {"残塗料計量", 630, 542}},
+      StepBarLines{{"BASE CAN", 620, 522}, {"PHAN CON LAI", 620, 540}}},
      DoneRule::kLeftOver,
      true,
      true},
     {{{{"   TOP   ", 630, 585}, {"LEFT OVER", 630, 603}},
-      {{"TOP CAN", 620, 585}, {"PHAN CON LAI", 620, 603}},
-      {{"  トップ  ", 630, 585}, {"残塗料計量", 630, 605}}},
+      StepBarLines{{"  トップ  ", 630, 585}, {"残塗料計量", 630, 605}},
+      StepBarLines{{"TOP CAN", 620, 585}, {"PHAN CON LAI", 620, 603}}},
      DoneRule::kTopLeftOver,
      true,
      true},
-    {{{{" RESET ", 525, 47}}, {{" CAI LAI ", 525, 47}}, {{"リセット", 525, 47}}}},
+    {{{{" RESET ", 525, 47}}, StepBarLines{{"リセット", 525, 47}}, StepBarLines{{" CAI LAI ", 525, 47}}}},
 };
 
 constexpr StepBarLine kOneCanTargets[] = {{"", 40, 171}};
-constexpr const char* kOneCanTargetTexts[] = {"Target Volume", "Muc tieu", "目標量"};
+constexpr core::LocalText kOneCanTargetTexts[] = {{"Target Volume", "目標量", "Muc tieu"}};
 constexpr StepBarLine kTwoCanTargets[] = {{"", 40, 155}, {"", 40, 180}};
-constexpr const char* kTwoCanTargetTexts[] = {"Target Vol.(Base)", "Muc tieu(BASE)", "目標量(ﾍﾞｰｽ)",
-                                              "Target Vol.(Top)",  "Muc tieu(TOP)",  "目標量(ﾄｯﾌﾟ)"};
+constexpr core::LocalText kTwoCanTargetTexts[] = {{"Target Vol.(Base)", "目標量(ﾍﾞｰｽ)", "Muc tieu(BASE)"},
+                                                  {"Target Vol.(Top)", "目標量(ﾄｯﾌﾟ)", "Muc tieu(TOP)"}};
 
-int LanguageColumn(int language) {
-  return language == core::kLanguageJapanese ? 2 : language == core::kLanguageVietnamese ? 1 : 0;
-}
+constexpr core::LocalText kWork{"Work No.%d:%s", "ワークNo.%d:%s", "CONG VIEC so %d:%s"};
+constexpr core::LocalText kMaker{"CAR MAKER", "カーメーカー", "HANG XE HOI"};
+constexpr core::LocalText kColour{"COLOR CODE", "カラーコード", "MA MAU"};
+constexpr core::LocalText kMatching{"Color Matching Mode", "調色モード         ", "Che do khop mau"};
+constexpr core::LocalText kDbEdit{"DB Edit Mode       ", "DB編集モード       ", "Che do chinh sua co so du"};
+
+// The Japanese faces draw narrower and lighter.
+struct FontSize {
+  int height, width, weight;
+};
+constexpr core::LocalChoice<FontSize> kStepFont{{20, 9, 700}, FontSize{20, 12, 400}};
+constexpr core::LocalChoice<int> kLeftOverWidth{6, 0};
+constexpr core::LocalChoice<FontSize> kHeaderFont{{18, 6, 700}, FontSize{18, 0, 500}};
 
 gfx::Font Font(const char* face, int height, int width, int weight) {
   gfx::Font f;
@@ -94,6 +109,7 @@ gfx::Font Font(const char* face, int height, int width, int weight) {
   f.charset = gfx::SHIFTJIS_CHARSET;
   return f;
 }
+gfx::Font Font(const char* face, const FontSize& size) { return Font(face, size.height, size.width, size.weight); }
 
 }  // namespace
 
@@ -127,10 +143,8 @@ void PaintStepBar(gfx::Canvas& dc, const StepBarLayout& layout, const StepBarSta
   if (screen && !screen->IsNull())
     screen->Draw(dc, gfx::Rect{0, 0, screen->Width(), screen->Height()},
                  gfx::Rect{0, 120, screen->Width(), screen->Height() + 120});
-  const int column = LanguageColumn(language);
-  const bool japanese = column == 2;
-  const gfx::Font step_font = japanese ? Font("MS Gothic", 20, 12, 400) : Font("MS Gothic", 20, 9, 700);
-  const gfx::Font left_over_font = Font("Meiryo UI", 18, japanese ? 0 : 6, 700);
+  const gfx::Font step_font = Font("MS Gothic", kStepFont.For(language));
+  const gfx::Font left_over_font = Font("Meiryo UI", 18, kLeftOverWidth.For(language), 700);
   const gfx::Font old_font = dc.SelectFont(step_font);
   const int old_mode = dc.SetBkMode(gfx::TRANSPARENT);
   const gfx::Color old_colour = dc.GetTextColor();
@@ -145,33 +159,29 @@ void PaintStepBar(gfx::Canvas& dc, const StepBarLayout& layout, const StepBarSta
     if (label.append_only && !state.append_mode) continue;
     dc.SelectFont(label.left_over_font ? left_over_font : step_font);
     dc.SetTextColor(StepLabelDone(label, state) ? kDoneYellow : kPendingGrey);
-    for (const StepBarLine& line : label.lines[column])
+    const StepBarLines lines = label.lines.For(language);
+    for (const StepBarLine& line : {lines.first, lines.second})
       if (line.text) dc.TextOut(line.x, line.y, line.text);
   }
-  dc.SelectFont(japanese ? Font("Meiryo UI", 18, 0, 500) : Font("Meiryo UI", 18, 6, 700));
+  dc.SelectFont(Font("Meiryo UI", kHeaderFont.For(language)));
   dc.SetTextColor(kHeaderGrey);
-  static const char* const kWork[3] = {"Work No.%d:%s", "CONG VIEC so %d:%s", "ワークNo.%d:%s"};
-  static const char* const kMaker[3] = {"CAR MAKER", "HANG XE HOI", "カーメーカー"};
-  static const char* const kColour[3] = {"COLOR CODE", "MA MAU", "カラーコード"};
   char text[160];
-  std::snprintf(text, sizeof text, kWork[column], header.work + 1, header.title.c_str());
+  std::snprintf(text, sizeof text, kWork.For(language).data(), header.work + 1, header.title.c_str());
   dc.TextOut(30, 80, text);
-  dc.TextOut(40, layout.maker_y, kMaker[column]);
+  dc.TextOut(40, layout.maker_y, kMaker.For(language));
   if (header.candidate) dc.TextOut(135, layout.maker_y, ": " + header.maker_name);
-  dc.TextOut(40, layout.colour_y, kColour[column]);
+  dc.TextOut(40, layout.colour_y, kColour.For(language));
   if (header.candidate) dc.TextOut(135, layout.colour_y, ": " + header.colour_code);
   for (std::size_t can = 0; can < layout.target_captions.size(); ++can) {
     const StepBarLine& at = layout.target_captions[can];
-    dc.TextOut(at.x, at.y, layout.target_texts[can * 3 + column]);
+    dc.TextOut(at.x, at.y, layout.target_texts[can].For(language));
     dc.TextOut(135, at.y, ":");
     dc.TextOut(230, at.y, "g");
   }
   dc.SelectFont(Font("Meiryo UI", 20, 0, 600));
   dc.SetTextColor(kModeBlue);
-  static const char* const kMatching[3] = {"Color Matching Mode", "Che do khop mau", "調色モード         "};
-  static const char* const kDbEdit[3] = {"DB Edit Mode       ", "Che do chinh sua co so du", "DB編集モード       "};
-  if (header.job_mode == 1) dc.TextOut(40, 230, kMatching[column]);
-  if (header.job_mode == 2) dc.TextOut(40, 230, kDbEdit[column]);
+  if (header.job_mode == 1) dc.TextOut(40, 230, kMatching.For(language));
+  if (header.job_mode == 2) dc.TextOut(40, 230, kDbEdit.For(language));
   dc.SetTextColor(old_colour);
   dc.SetBkMode(old_mode);
   dc.SelectFont(old_font);

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "core/data/tables/local_text.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
@@ -28,16 +29,20 @@ struct StepBarLine {
   const char* text = nullptr;
   int x = 0, y = 0;
 };
+// A label's lines in one language: up to two (a second without text draws nothing).
+struct StepBarLines {
+  StepBarLine first{}, second{};
+};
 struct StepBarLabel {
-  StepBarLine lines[3][2];  // English, Vietnamese, Japanese; up to two lines
+  core::LocalChoice<StepBarLines> lines;
   DoneRule rule = DoneRule::kNever;
   bool append_only = false;
   bool left_over_font = false;
 };
 struct StepBarLayout {
   std::span<const StepBarLabel> labels;
-  std::span<const StepBarLine> target_captions;  // one per can, in English; positions of the lines
-  std::span<const char* const> target_texts;     // per can: English, Vietnamese, Japanese
+  std::span<const StepBarLine> target_captions;   // one per can, in English; positions of the lines
+  std::span<const core::LocalText> target_texts;  // per can
   int maker_y = 113, colour_y = 142;
   bool toner_box = false;  // the work screen covers the toner switch while it is not offered
 };

@@ -5,7 +5,7 @@
 
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/panels/tablet_panels.h"
 #include "gui/panels/totals_box.h"
@@ -83,37 +83,22 @@ std::string WeighingWeight(double grams, bool two_decimals) { return TabletWeigh
 
 namespace {
 
-struct Texts {
-  const char* candidate;
-  const char* first_batch;
-  const char* correction;
-  const char* first_coat;
-  const char* second_coat;
-  const char* total;
-  const char* current;
-  const char* lines[4];
-  const char* spray[2];
-};
-constexpr Texts kEnglish{"CANDIDATE :%02d",
-                         "HISTORY    :F",
-                         "HISTORY    :C%d",
-                         "FIRST COAT",
-                         "SECOND COAT",
-                         "TOTAL",
-                         "CURRENT WEIGHT",
-                         {"CAR PRODUCER: %s", "  COLOR CODE: %s", "   ID NUMBER: %s", "       NOTES:"},
-                         {"        LS NUMBER:%s         Dilution(1st/2nd):%s%%/%s%%",
-                          "Wet Coat(1st/2nd):%c#/%c# Control Coat(1st/2nd):%c#/%c#"}};
-constexpr Texts kJapanese{"候補      :%02d",
-                          "初回       :F",
-                          "補正       :C%d",
-                          "第１ベース",
-                          "第２ベース",
-                          "合計",
-                          "現在の計量",
-                          {"カーメーカー: %s", "カラーコード: %s", "    管理番号: %s", "    コメント:"},
-                          {"          LS番号:%s           希釈量(第1/第2):%s%%/%s%%",
-                           "ｺｰﾄ回数(第1/第2):%c回/%c回 ｺﾝﾄﾛｰﾙ回数(第1/第2):%c回/%c回"}};
+// The panel is in Japanese under Japanese and in English under every other language.
+constexpr core::LocalText kCandidateHeader{"CANDIDATE :%02d", "候補      :%02d"};
+constexpr core::LocalText kFirstBatchHeader{"HISTORY    :F", "初回       :F"};
+constexpr core::LocalText kCorrectionHeader{"HISTORY    :C%d", "補正       :C%d"};
+constexpr core::LocalText kFirstCoat{"FIRST COAT", "第１ベース"};
+constexpr core::LocalText kSecondCoat{"SECOND COAT", "第２ベース"};
+constexpr core::LocalText kTotal{"TOTAL", "合計"};
+constexpr core::LocalText kCurrentWeight{"CURRENT WEIGHT", "現在の計量"};
+constexpr core::LocalText kFootLines[4] = {{"CAR PRODUCER: %s", "カーメーカー: %s"},
+                                           {"  COLOR CODE: %s", "カラーコード: %s"},
+                                           {"   ID NUMBER: %s", "    管理番号: %s"},
+                                           {"       NOTES:", "    コメント:"}};
+constexpr core::LocalText kSprayLines[2] = {{"        LS NUMBER:%s         Dilution(1st/2nd):%s%%/%s%%",
+                                             "          LS番号:%s           希釈量(第1/第2):%s%%/%s%%"},
+                                            {"Wet Coat(1st/2nd):%c#/%c# Control Coat(1st/2nd):%c#/%c#",
+                                             "ｺｰﾄ回数(第1/第2):%c回/%c回 ｺﾝﾄﾛｰﾙ回数(第1/第2):%c回/%c回"}};
 
 // One entry of the slot formula.
 struct SlotEntry {
@@ -179,7 +164,7 @@ void Text(gfx::Canvas& dc, int x, int y, gfx::Color colour, std::string_view tex
 
 WeighingFormulaDrawn PaintWeighingFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client,
                                                const WeighingFormulaLayout& layout, const WeighingFormulaView& v) {
-  const Texts& t = v.language == core::kLanguageJapanese ? kJapanese : kEnglish;
+  const int language = v.language;
   const std::vector<SlotEntry> sorted = SortedSlots(v.slots);
   const bool layer0 = std::any_of(sorted.begin(), sorted.end(), [](const SlotEntry& e) { return e.layer == 0; });
   const bool layer1 = std::any_of(sorted.begin(), sorted.end(), [](const SlotEntry& e) { return e.layer == 1; });
@@ -194,9 +179,9 @@ WeighingFormulaDrawn PaintWeighingFormulaPanel(gfx::Canvas& dc, const gfx::Rect&
   dc.SelectFont(font_a);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(RGB(0, 0, 0));
-  const std::string header = v.step < 0    ? Format(t.candidate, v.candidate + 1)
-                             : v.step == 0 ? std::string(t.first_batch)
-                                           : Format(t.correction, v.step);
+  const std::string header = v.step < 0    ? Format(kCandidateHeader.For(language).data(), v.candidate + 1)
+                             : v.step == 0 ? std::string(kFirstBatchHeader.For(language))
+                                           : Format(kCorrectionHeader.For(language).data(), v.step);
   Text(dc, 120, layout.header_y, RGB(255, 255, 0), header);
 
   struct Swatch {
@@ -230,7 +215,7 @@ WeighingFormulaDrawn PaintWeighingFormulaPanel(gfx::Canvas& dc, const gfx::Rect&
     if (block.label != CoatLabel::kNone && (!block.label_needs_both_layers || both_layers)) {
       const int y = block.label_at.anchor == Anchor::kFixedY ? label_row : label_row * h;
       dc.SelectFont(font_a);
-      Text(dc, 58, y, RGB(170, 170, 170), block.label == CoatLabel::kFirst ? t.first_coat : t.second_coat);
+      Text(dc, 58, y, RGB(170, 170, 170), (block.label == CoatLabel::kFirst ? kFirstCoat : kSecondCoat).For(language));
     }
     const int first_row = place(block.rows_at, label_row);
     double divisor = 100.0;
@@ -259,7 +244,8 @@ WeighingFormulaDrawn PaintWeighingFormulaPanel(gfx::Canvas& dc, const gfx::Rect&
     box_row = block.box_at.anchor == Anchor::kFixedY ? box / h : box;
     const std::string sum = WeighingWeight(total, v.two_decimals) + "(g)";
     const std::string basis = WeighingWeight(v.basis[static_cast<std::size_t>(b)], v.two_decimals) + "(g)";
-    PaintTotalsBox(dc, client.left + 10, client.right - 10, box_y, {170, t.total, sum, t.current, basis, b == 0});
+    PaintTotalsBox(dc, client.left + 10, client.right - 10, box_y,
+                   {170, kTotal.For(language), sum, kCurrentWeight.For(language), basis, b == 0});
     drawn.box_top[static_cast<std::size_t>(b)] = box_y;
     drawn.total[static_cast<std::size_t>(b)] = total;
   }
@@ -269,10 +255,10 @@ WeighingFormulaDrawn PaintWeighingFormulaPanel(gfx::Canvas& dc, const gfx::Rect&
   dc.SelectFont(font_b);
   const gfx::Color grey = RGB(170, 170, 170);
   const auto cut = [](const std::string& s) { return s.substr(0, platform::text::FitCharacters(s, 24)); };
-  Text(dc, 10, 488, grey, Format(t.lines[0], cut(v.car_producer).c_str()));
-  Text(dc, 10, 502, grey, Format(t.lines[1], cut(v.colour_code).c_str()));
-  Text(dc, 10, 516, grey, Format(t.lines[2], cut(v.id_number).c_str()));
-  Text(dc, 10, 530, grey, t.lines[3]);
+  Text(dc, 10, 488, grey, Format(kFootLines[0].For(language).data(), cut(v.car_producer).c_str()));
+  Text(dc, 10, 502, grey, Format(kFootLines[1].For(language).data(), cut(v.colour_code).c_str()));
+  Text(dc, 10, 516, grey, Format(kFootLines[2].For(language).data(), cut(v.id_number).c_str()));
+  Text(dc, 10, 530, grey, kFootLines[3].For(language));
   gfx::Rect notes{122, 530, 410, 589};
   dc.DrawText(v.notes, notes, gfx::DT_WORDBREAK | gfx::DT_EDITCONTROL);
   if (std::any_of(v.spray.begin(), v.spray.end(), [](const std::string& f) { return !f.empty(); })) {
@@ -281,8 +267,9 @@ WeighingFormulaDrawn PaintWeighingFormulaPanel(gfx::Canvas& dc, const gfx::Rect&
       return f.empty() ? std::string("-") : f;
     };
     const auto first = [&](int i) { return field(i)[0]; };
-    Text(dc, 10, 586, grey, Format(t.spray[0], field(0).c_str(), field(1).c_str(), field(2).c_str()));
-    Text(dc, 10, 600, grey, Format(t.spray[1], first(3), first(4), first(5), first(6)));
+    Text(dc, 10, 586, grey,
+         Format(kSprayLines[0].For(language).data(), field(0).c_str(), field(1).c_str(), field(2).c_str()));
+    Text(dc, 10, 600, grey, Format(kSprayLines[1].For(language).data(), first(3), first(4), first(5), first(6)));
   }
   if (!v.progress.empty()) {
     dc.SelectFont(font_c);
@@ -295,17 +282,17 @@ WeighingFormulaDrawn PaintWeighingFormulaPanel(gfx::Canvas& dc, const gfx::Rect&
 
 void PaintWeighingCcmLabels(gfx::Canvas& dc, int selector, int language) {
   if (selector != 0 && selector != 2) return;
-  const bool japanese = language == core::kLanguageJapanese;
   struct Label {
     int x0, width;
-    const char *english, *japanese;
-    int english_dx, japanese_dx;
+    core::LocalText text;
+    core::LocalChoice<int> dx;
   };
-  static constexpr Label kLabels[2] = {{3, 130, "SOLID CCM", "ｿﾘｯﾄﾞCCM", 10, 13},
-                                       {150, 150, "HG WHITE CCM", "HGﾎﾜｲﾄCCM", 4, 20}};
+  static constexpr Label kLabels[2] = {{3, 130, {"SOLID CCM", "ｿﾘｯﾄﾞCCM"}, {10, 13}},
+                                       {150, 150, {"HG WHITE CCM", "HGﾎﾜｲﾄCCM"}, {4, 20}}};
+  static constexpr core::LocalChoice<int> kWeight{gfx::FW_NORMAL, gfx::FW_BOLD};
   const int saved = dc.SaveDC();
   gfx::Font font = TabletPanelFont(16, 12);
-  font.weight = japanese ? gfx::FW_BOLD : gfx::FW_NORMAL;
+  font.weight = kWeight.For(language);
   for (int k = 0; k < (selector == 2 ? 2 : 1); ++k) {
     const Label& l = kLabels[k];
     for (int i = 0; i < 50; ++i)
@@ -316,8 +303,8 @@ void PaintWeighingCcmLabels(gfx::Canvas& dc, int selector, int language) {
     dc.SelectPen(old);
     dc.SelectFont(font);
     dc.SetBkMode(gfx::TRANSPARENT);
-    const int x = l.x0 + (japanese ? l.japanese_dx : l.english_dx);
-    const char* text = japanese ? l.japanese : l.english;
+    const int x = l.x0 + l.dx.For(language);
+    const std::string_view text = l.text.For(language);
     Text(dc, x, 577, RGB(20, 20, 20), text);
     Text(dc, x - 1, 576, RGB(240, 240, 240), text);
   }

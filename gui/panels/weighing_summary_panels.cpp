@@ -7,7 +7,7 @@
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/texture_values.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/stepped_scale.h"
@@ -55,11 +55,21 @@ void Text(gfx::Canvas& dc, int x, int y, gfx::Color colour, std::string_view tex
   dc.TextOut(x, y, text);
 }
 
-void Title(gfx::Canvas& dc, const gfx::Font& font, int work, bool japanese) {
+// The panels are in Japanese under Japanese and in English under every other language.
+constexpr core::LocalText kTitle{"FORMULATION :%02d", "配合ナンバー:%02d"};
+constexpr core::LocalText kRemake{"[ REMAKE ]", "[都度作成]"};
+constexpr core::LocalText kAppend{"[ APPEND ]", "[追加作成]"};
+constexpr core::LocalText kHiliteSparkle{"HILITE DSg %5.2f", "ﾊｲﾗｲﾄ DSg %5.2f"};
+constexpr core::LocalText kFaceSparkle{"FACE   DSg %5.2f", "ﾁｭｳｶﾝ DSg %5.2f"};
+constexpr core::LocalText kFirstStep{"F", "初回"};
+constexpr core::LocalText kCorrectionStep{"C%d", "補正%d"};
+constexpr core::LocalText kAmountModes[] = {{"  Total  ", " 現在量 "}, {" 1000g ", " 1000g "}, {"Append", " 追加量 "}};
+
+void Title(gfx::Canvas& dc, const gfx::Font& font, int work, int language) {
   dc.SelectFont(font);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(kBlack);
-  Text(dc, 20, 980, RGB(200, 200, 200), Format(japanese ? "配合ナンバー:%02d" : "FORMULATION :%02d", work + 1));
+  Text(dc, 20, 980, RGB(200, 200, 200), Format(kTitle.For(language).data(), work + 1));
 }
 
 // The coat kind over a grey box in the band y 1335..1405 of the summary's frame, which lies above
@@ -88,11 +98,11 @@ void SummaryFlake(gfx::Canvas& dc, gfx::Size client, const core::AngleSpectra& s
 struct AngleLabel {
   int geometry;
   int x, y;
-  const char *english, *japanese;
+  core::LocalText text;
 };
-constexpr AngleLabel kAngleLabels[] = {{1, 430, 700, "HILITE:%5.2f", "ﾊｲﾗｲﾄ:%5.2f"},
-                                       {3, 430, 550, "FACE:%5.2f", "ﾁｭｳｶﾝ:%5.2f"},
-                                       {5, 430, 330, "SHADE:%5.2f", "ｼｪｰﾄﾞ:%5.2f"}};
+constexpr AngleLabel kAngleLabels[] = {{1, 430, 700, {"HILITE:%5.2f", "ﾊｲﾗｲﾄ:%5.2f"}},
+                                       {3, 430, 550, {"FACE:%5.2f", "ﾁｭｳｶﾝ:%5.2f"}},
+                                       {5, 430, 330, {"SHADE:%5.2f", "ｼｪｰﾄﾞ:%5.2f"}}};
 
 double Score(double d, double limit) { return d > limit ? 0.0 : 100.0 * (1.0 - d / limit); }
 
@@ -130,15 +140,14 @@ gfx::Color WeighingGaugeColour(double score) {
 WeighingColourSummary PaintWeighingColourSummary(gfx::Canvas& dc, gfx::Size client,
                                                  const WeighingColourSummaryView& v) {
   WeighingColourSummary out;
-  const bool japanese = v.language == core::kLanguageJapanese;
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
   const int saved = dc.SaveDC();
   const gfx::Font font_a = TabletPanelFont(32, 24), font_c = TabletPanelFont(32, 20);
   SummaryFrame(dc, client);
   StructureLabel(dc, font_a, v.structure_label);
-  Title(dc, font_a, v.work, japanese);
-  if (v.mixing_method == 0) Text(dc, 500, 980, RGB(180, 250, 180), japanese ? "[都度作成]" : "[ REMAKE ]");
-  if (v.mixing_method == 1) Text(dc, 500, 980, RGB(180, 210, 250), japanese ? "[追加作成]" : "[ APPEND ]");
+  Title(dc, font_a, v.work, v.language);
+  if (v.mixing_method == 0) Text(dc, 500, 980, RGB(180, 250, 180), kRemake.For(v.language));
+  if (v.mixing_method == 1) Text(dc, 500, 980, RGB(180, 210, 250), kAppend.For(v.language));
 
   if (Has(v.target, 0)) SummaryFlake(dc, client, *v.target, 20, 260);
   if (Has(v.trial, 0)) SummaryFlake(dc, client, *v.trial, 260, 500);
@@ -167,7 +176,7 @@ WeighingColourSummary PaintWeighingColourSummary(gfx::Canvas& dc, gfx::Size clie
     const double value = out.de[static_cast<std::size_t>(l.geometry)];
     const gfx::Color colour =
         v.solid_work ? WeighingJudgedColour(out.de[2], 0.5, 1.0) : WeighingJudgedColour(value, 1.0, 1.5);
-    Text(dc, l.x + 70, l.y + 130, colour, Format(japanese ? l.japanese : l.english, value));
+    Text(dc, l.x + 70, l.y + 130, colour, Format(l.text.For(v.language).data(), value));
     const gfx::Point leader[] = {{l.x, l.y}, {l.x + 50, l.y + 80}, {l.x + 280, l.y + 80}};
     dc.Polyline(leader);
     const int x = l.x, y = l.y;
@@ -207,13 +216,12 @@ WeighingColourSummary PaintWeighingColourSummary(gfx::Canvas& dc, gfx::Size clie
 }
 
 void PaintWeighingTextureSummary(gfx::Canvas& dc, gfx::Size client, const WeighingTextureSummaryView& v) {
-  const bool japanese = v.language == core::kLanguageJapanese;
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
   const int saved = dc.SaveDC();
   const gfx::Font font_a = TabletPanelFont(32, 24), font_c = TabletPanelFont(40), font_d = TabletPanelFont(14);
   SummaryFrame(dc, client);
   StructureLabel(dc, font_a, v.structure_label);
-  Title(dc, font_a, v.work, japanese);
+  Title(dc, font_a, v.work, v.language);
 
   const auto diff = [&](int k) {
     const auto i = static_cast<std::size_t>(k);
@@ -224,12 +232,10 @@ void PaintWeighingTextureSummary(gfx::Canvas& dc, gfx::Size client, const Weighi
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(kBlack);
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kCyan});
-  Text(dc, 520, 880, WeighingJudgedColour(sg15, 1.0, 1.5),
-       Format(japanese ? "ﾊｲﾗｲﾄ DSg %5.2f" : "HILITE DSg %5.2f", sg15));
+  Text(dc, 520, 880, WeighingJudgedColour(sg15, 1.0, 1.5), Format(kHiliteSparkle.For(v.language).data(), sg15));
   dc.MoveTo(520, 830);
   dc.LineTo(750, 830);
-  Text(dc, 520, 590, WeighingJudgedColour(sa45, 1.0, 1.5),
-       Format(japanese ? "ﾁｭｳｶﾝ DSg %5.2f" : "FACE   DSg %5.2f", sg45));
+  Text(dc, 520, 590, WeighingJudgedColour(sa45, 1.0, 1.5), Format(kFaceSparkle.For(v.language).data(), sg45));
   dc.MoveTo(520, 540);
   dc.LineTo(750, 540);
 
@@ -296,7 +302,6 @@ double WeighingHistoryScale(double largest) {
 }
 
 double PaintWeighingHistoryChart(gfx::Canvas& dc, gfx::Size client, const WeighingHistoryView& v) {
-  const bool japanese = v.language == core::kLanguageJapanese;
   const bool candidate_view = v.shown_step < 0;
   const int n = std::clamp(v.geometry_count, 0, 10);
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
@@ -378,7 +383,8 @@ double PaintWeighingHistoryChart(gfx::Canvas& dc, gfx::Size client, const Weighi
   Text(dc, -13, 10, RGB(255, 0, 0), " 0");
   for (int s = 0; s < 4; ++s) {
     const WeighingHistoryColumn& c = v.columns[static_cast<std::size_t>(s)];
-    const std::string label = s == 0 ? (japanese ? "初回" : "F") : Format(japanese ? "補正%d" : "C%d", s);
+    const std::string label =
+        s == 0 ? std::string(kFirstStep.For(v.language)) : Format(kCorrectionStep.For(v.language).data(), s);
     dc.SetBkColor(kBlack);  // the strip before leaves its colour as the background
     Text(dc, s * 80 + 30, 370, s == v.shown_step ? RGB(255, 0, 0) : RGB(150, 150, 150), label);
     if (c.kind == 2)
@@ -412,14 +418,11 @@ double PaintWeighingHistoryChart(gfx::Canvas& dc, gfx::Size client, const Weighi
 
 void PaintWeighingVersionPanel(gfx::Canvas& dc, int amount_mode, int language) {
   const int saved = dc.SaveDC();
-  const bool japanese = language == core::kLanguageJapanese;
-  static constexpr const char* kEnglish[] = {"  Total  ", " 1000g ", "Append"};
-  static constexpr const char* kJapanese[] = {" 現在量 ", " 1000g ", " 追加量 "};
   if (amount_mode >= 0 && amount_mode <= 2) {
     dc.SelectFont(TabletPanelFont(14));
     dc.SetBkMode(gfx::OPAQUE);
     dc.SetBkColor(RGB(204, 213, 225));
-    Text(dc, -90, 0, kBlack, japanese ? kJapanese[amount_mode] : kEnglish[amount_mode]);
+    Text(dc, -90, 0, kBlack, kAmountModes[amount_mode].For(language));
   }
   gfx::Font font =
       gfx::Font::Create(16, 0, 0, 0, gfx::FW_BOLD, false, false, false, gfx::SHIFTJIS_CHARSET, "Meiryo UI");

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/colour/texture_difference.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "gui/common/script_font.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/stepped_scale.h"
@@ -72,7 +72,11 @@ void GreyStrip(gfx::Canvas& dc, int left, int right, int rows, int height, doubl
                      graphs::graph_paint::LabDisplayColour({t * lightness_per_row, 0.0, 0.0}));
 }
 
-constexpr const char* kJapaneseScale = "\xEF\xBD\xBD\xEF\xBD\xB9\xEF\xBD\xB0\xEF\xBE\x99:%4.1f";  // ｽｹｰﾙ
+// The graph's labels are in Japanese under Japanese and in English under every other language.
+constexpr core::LocalText kScale{"SCALE:%4.1f", "\xEF\xBD\xBD\xEF\xBD\xB9\xEF\xBD\xB0\xEF\xBE\x99:%4.1f"};  // ｽｹｰﾙ
+constexpr core::LocalText kHueLabel{"⊿a*-b*", "⊿色相"};
+constexpr core::LocalText kLightnessLabel{"⊿L*", "⊿明度"};
+constexpr core::LocalText kFlopLabel{"⊿FLOP", "⊿ﾌﾛｯﾌﾟ"};
 
 }  // namespace
 
@@ -163,15 +167,14 @@ double PaintWpxColourDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Wp
   Line(dc, 420, kCentre, 580, kCentre);
   Line(dc, 610, kCentre, 660, kCentre);
 
-  const bool japanese = in.language == core::kLanguageJapanese;
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(RGB(0, 0, 0));
   dc.SetTextColor(RGB(255, 0, 0));
-  dc.TextOut(0, 435, Format(japanese ? kJapaneseScale : "SCALE:%4.1f", s));
+  dc.TextOut(0, 435, Format(kScale.For(in.language).data(), s));
   dc.SetTextColor(RGB(255, 255, 0));
-  dc.TextOut(310, 435, japanese ? "⊿色相" : "⊿a*-b*");
-  dc.TextOut(435, 435, japanese ? "⊿明度" : "⊿L*");
-  dc.TextOut(580, 435, japanese ? "⊿ﾌﾛｯﾌﾟ" : "⊿FLOP");
+  dc.TextOut(310, 435, kHueLabel.For(in.language));
+  dc.TextOut(435, 435, kLightnessLabel.For(in.language));
+  dc.TextOut(580, 435, kFlopLabel.For(in.language));
   dc.RestoreDC(saved);
   return s;
 }

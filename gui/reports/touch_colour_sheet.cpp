@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "gui/reports/touch_print_run.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
@@ -20,23 +20,21 @@ namespace {
 struct SheetTexts {
   const char *title, *maker, *code, *note, *geometry[3], *columns[3], *de;
 };
-constexpr SheetTexts kTexts[3] = {
-    {"COLOR MANAGEMENT",
-     "Maker Name",
-     "Color Code",
-     "Memo",
-     {"HILITE", "45 Deg", "SHADE"},
-     {"STD.", "CMP.", "DLT."},
-     "DE="},
-    {"QUAN LY MAU SAC",
-     "Ten nha san xuat",
-     "Ma mau",
-     "GC",
-     {"HILITE", "45 Do", "SHADE"},
-     {"STD.", "CMP.", "DLT."},
-     "DE="},
-    {"色彩管理", "メーカー名", "色コード", "メモ", {"ハイライト", "45°", "シェード"}, {"基準", "比較", "色差"}, "ΔE="},
-};
+constexpr SheetTexts kEnglishTexts{
+    "COLOR MANAGEMENT",       "Maker Name", "Color Code", "Memo", {"HILITE", "45 Deg", "SHADE"},
+    {"STD.", "CMP.", "DLT."}, "DE="};
+constexpr SheetTexts kVietnameseTexts{"QUAN LY MAU SAC",
+                                      "Ten nha san xuat",
+                                      "Ma mau",
+                                      "GC",
+                                      {"HILITE", "45 Do", "SHADE"},
+                                      {"STD.", "CMP.", "DLT."},
+                                      "DE="};
+constexpr SheetTexts kJapaneseTexts{
+    "色彩管理", "メーカー名", "色コード", "メモ", {"ハイライト", "45°", "シェード"}, {"基準", "比較", "色差"}, "ΔE="};
+// The sheet's texts and its face by language (English for the languages the edition does not speak).
+constexpr core::LocalChoice<const SheetTexts*> kTexts{&kEnglishTexts, &kJapaneseTexts, &kVietnameseTexts};
+constexpr core::LocalChoice<std::string_view> kFace{"Arial", "MS Gothic"};
 
 std::string Fixed2(double v) {
   char text[32];
@@ -89,11 +87,9 @@ double ColourSheetScale(double m) {
 }
 
 void PaintColourSheet(gfx::Canvas& dc, const ColourSheetLayout& s, const ColourSheetInput& in, int dpi) {
-  const SheetTexts& tx = kTexts[in.language == core::kLanguageJapanese     ? 2
-                                : in.language == core::kLanguageVietnamese ? 1
-                                                                           : 0];
+  const SheetTexts& tx = *kTexts.For(in.language);
   dc.SetMapMode(gfx::MM_LOMETRIC);
-  const std::string face = in.language == core::kLanguageJapanese ? "MS Gothic" : "Arial";
+  const std::string face(kFace.For(in.language));
   // The fonts keep the page's current font but for face, height, width and weight: the hidden
   // main frame carries no font of its own, and a page always has a current font, so there is
   // never a font missing to report.

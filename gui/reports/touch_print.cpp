@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "core/data/records/delimited_text.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "gui/reports/touch_print_run.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/fs/fs.h"
@@ -113,23 +113,25 @@ void DrawScaled(gfx::Canvas& dc, const gfx::Image* image, int x, int y, int widt
   image->Draw(dc, gfx::Rect{x, y, x + width, y - height});
 }
 
-// The field captions of the sheet: English, Vietnamese, Japanese.
-const char* const kSheetCaptions[11][3] = {{"Maker Name", "Ten nha San xuat", "メーカー名"},
-                                           {"Color Code", "Ma mau", "色コード"},
-                                           {"Color Name", "Ten mau", "色名"},
-                                           {"Coat Type", "Loai son", "コートタイプ"},
-                                           {"Unique Code", "vor", "VOR番号"},
-                                           {"Model", "Mau xe", "車種"},
-                                           {"Comment", "Mhan xet", "コメント"},
-                                           {"PrimaryCode", "SON SO", "原色番号"},
-                                           {"PrimaryName", "Son", "使用原色"},
-                                           {"Quantity", "So luong pha tron", "配合量"},
-                                           {"Person", "Cong nhan", "担当"}};
-const char* SheetCaption(int number, int language) {
-  return kSheetCaptions[number - 1][language == core::kLanguageJapanese     ? 2
-                                    : language == core::kLanguageVietnamese ? 1
-                                                                            : 0];
-}
+// The field captions of the sheet, by their number from 1; screen three's sheet has its own
+// Vietnamese code caption.
+constexpr core::LocalText kSheetCaptions[11] = {{"Maker Name", "メーカー名", "Ten nha San xuat"},
+                                                {"Color Code", "色コード", "Ma mau"},
+                                                {"Color Name", "色名", "Ten mau"},
+                                                {"Coat Type", "コートタイプ", "Loai son"},
+                                                {"Unique Code", "VOR番号", "vor"},
+                                                {"Model", "車種", "Mau xe"},
+                                                {"Comment", "コメント", "Mhan xet"},
+                                                {"PrimaryCode", "原色番号", "SON SO"},
+                                                {"PrimaryName", "使用原色", "Son"},
+                                                {"Quantity", "配合量", "So luong pha tron"},
+                                                {"Person", "担当", "Cong nhan"}};
+constexpr core::LocalText kOneCanCodeCaption{"PrimaryCode", "原色番号", "Son so"};
+constexpr int kCodeCaption = 8;
+
+// The face of the label's and the sheet's main texts, and the label's colour code height in points.
+constexpr core::LocalChoice<std::string_view> kFace{"Arial", "MS Gothic"};
+constexpr core::LocalChoice<int> kColourCodePoints{8, 21};
 
 constexpr const char* kTitle = "Tavrin";
 constexpr const char* kPrinterSetup =
@@ -279,14 +281,13 @@ void DrawJobLabelPage(gfx::Canvas& dc, const LabelLayout& l, const JobPrintTexts
   // The fonts are the page's current font with their own face, height and width: the hidden
   // main frame carries no font of its own, and a page always has a current font, so there is
   // never a font missing to report.
-  const std::string face = fonts.language == core::kLanguageJapanese ? "MS Gothic" : "Arial";
   gfx::Font f1 = dc.CurrentFont();
-  f1.face = face;
+  f1.face = kFace.For(fonts.language);
   f1.width = 0;
   gfx::Font f2 = f1, f3 = f1, f4 = f1;
   f1.height = f2.height = FontHeight(9, fonts.dpi);
   if (texts.person.size() > 16) f2.width = static_cast<int>(0.27 * std::abs(f2.height));
-  f3.height = FontHeight(fonts.language == core::kLanguageJapanese ? 21 : 8, fonts.dpi);
+  f3.height = FontHeight(kColourCodePoints.For(fonts.language), fonts.dpi);
   f4.height = FontHeight(6, fonts.dpi);
   const gfx::Font old_font = dc.CurrentFont();
   dc.SetBkMode(gfx::TRANSPARENT);
@@ -439,7 +440,7 @@ namespace gui::reports {
 namespace {
 
 // `base` with its face, height, width and weight replaced.
-gfx::Font SheetFont(const gfx::Font& base, const char* face, int points, int weight, int dpi) {
+gfx::Font SheetFont(const gfx::Font& base, std::string_view face, int points, int weight, int dpi) {
   gfx::Font f = base;
   f.face = face;
   f.height = FontHeight(points, dpi);
@@ -489,7 +490,7 @@ void DrawFormulationSheetPage(gfx::Canvas& dc, const SheetLayout& s, const Sheet
   const int old_mode = dc.SetBkMode(gfx::TRANSPARENT);
   // As on the label, the fonts are the page's current font with their own face and size.
   const gfx::Font title = SheetFont(old_font, "Arial", 13, 700, fonts.dpi);
-  const gfx::Font text = SheetFont(old_font, texts.japanese_face ? "MS Gothic" : "Arial", 6, 200, fonts.dpi);
+  const gfx::Font text = SheetFont(old_font, kFace.For(fonts.language), 6, 200, fonts.dpi);
   const gfx::Font small = SheetFont(old_font, "Arial", 5, 100, fonts.dpi);
   gfx::Font person = small;
   if (texts.job.person.size() > 16) person.width = static_cast<int>(0.27 * std::abs(person.height));
@@ -542,9 +543,9 @@ void DrawFormulationSheetPage(gfx::Canvas& dc, const SheetLayout& s, const Sheet
     Text(dc, font, label, left, top, right, bottom, kCentred);
   };
   const auto caption_row = [&](int number, int left, int right, int r, const gfx::Font& font) {
-    const bool own_code_caption = number == 8 && language == core::kLanguageVietnamese && texts.one_can;
-    caption(font, own_code_caption ? "Son so" : SheetCaption(number, language), left, right, s.RowTop(r),
-            s.RowTop(r + 1) + p);
+    const core::LocalText& label =
+        number == kCodeCaption && texts.one_can ? kOneCanCodeCaption : kSheetCaptions[number - 1];
+    caption(font, label.For(language), left, right, s.RowTop(r), s.RowTop(r + 1) + p);
   };
   const auto value_row = [&](std::string_view value, int left, int right, int r, const gfx::Font& font) {
     Text(dc, font, value, left + U3, s.RowTop(r), right, s.RowTop(r + 1) + p, kLeft);

@@ -94,7 +94,7 @@ struct LabelBitmaps {
   const platform::gfx::Image* right_logo = nullptr;
 };
 struct LabelFonts {
-  int language = 0;  // CurrentLanguage: 5 is Japanese
+  int language = 0;  // CurrentLanguage: the face of the texts and the captions' language
   int dpi = 600;     // the printer's vertical dots per inch
 };
 
@@ -122,8 +122,7 @@ platform::print::PageSetup LabelPaper();
 struct SheetTexts {
   JobPrintTexts job;
   std::string model, coat_type;
-  bool japanese_face = false;  // the main text in "MS Gothic"
-  bool one_can = false;        // screen three's sheet: its Vietnamese code caption is "Son so"
+  bool one_can = false;  // screen three's sheet: its Vietnamese code caption is "Son so"
 };
 struct SheetPage {
   PrintLayerPage page;

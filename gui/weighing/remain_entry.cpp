@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/data/settings_block.h"
-#include "core/data/tables/language_table.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
@@ -121,13 +120,9 @@ void WriteRemainEntry(const RemainEntry& e, core::WeighingJobRecord& job) {
 }
 
 std::string RemainPicture(int language) {
-  return language == core::kLanguageJapanese ? "C:\\Corvane\\TL_WPX\\WPX_REMAIN.bmp"
-                                             : "C:\\Corvane\\TL_WPX\\WPX_REMAIN_eng.bmp";
-}
-
-std::string RemainRefusal(int language) {
-  return language == core::kLanguageJapanese ? "カップ重量、または残塗料重量が無効です。再度入力してください。"
-                                             : "Cup or Total Remain weight is Invalid. Please check it.";
+  static constexpr core::LocalText kPicture{"C:\\Corvane\\TL_WPX\\WPX_REMAIN_eng.bmp",
+                                            "C:\\Corvane\\TL_WPX\\WPX_REMAIN.bmp"};
+  return std::string(kPicture.For(language));
 }
 
 RemainWpx::RemainWpx(ui::Window parent) : Dialog(Template(), parent) {}
@@ -176,7 +171,7 @@ void RemainWpx::OnKillFocusEntry(int id) {
 void RemainWpx::OnOK() {
   CommitFocusedEdit();  // the typed weight counts though Enter moves no focus
   if (!RemainEntryValid(entry_)) {
-    MessageBox(RemainRefusal(core::CurrentLanguage), "", platform::prompt::MB_OK);
+    MessageBox(kRemainInvalid.Current(), "", platform::prompt::MB_OK);
     return;
   }
   WriteRemainEntry(entry_, core::WeighingJob);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/data/state/weighing_job.h"
+#include "core/data/tables/local_text.h"
 #include "gui/common/picture_face.h"
 #include "platform/ui/dialog.h"
 
@@ -33,7 +34,10 @@ std::string RemainText(float v);  // "%6.1f"
 bool RemainEntryValid(const RemainEntry& e);
 void WriteRemainEntry(const RemainEntry& e, core::WeighingJobRecord& job);
 std::string RemainPicture(int language);
-std::string RemainRefusal(int language);
+// The refusal of an entry whose cups weigh more than their paint; the weighing window says it as
+// well, of a weighed cup.
+inline constexpr core::LocalText kRemainInvalid{"Cup or Total Remain weight is Invalid. Please check it.",
+                                                "カップ重量、または残塗料重量が無効です。再度入力してください。"};
 
 class RemainWpx : public platform::ui::Dialog {
  public:

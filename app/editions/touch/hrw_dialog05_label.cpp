@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kOnePageLines = 20;
 constexpr int kLayerLines = 28;
+// In Japanese the label names the shown record's Japanese colour name, else the job's own.
+constexpr core::LocalChoice<bool> kCandidateColourName{false, true};
 
 // The label rows of the panel's positions [0, count) that hold a colorant, in their order.
 std::vector<reports::TouchFormulaRow> Rows(const RecordLines& shown, std::size_t count) {
@@ -58,14 +60,13 @@ bool TwoPageLabel(int coat_type, const core::SlotFormula& slots) {
 RecordLabel BuildRecordLabel(int work, int candidate, const RecordLines& shown) {
   core::WorkRecord& w = core::WorkTable[work];
   RecordLabel label;
-  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   const int c = std::clamp(candidate, 0, core::kOutputCount - 1);
   label.texts.paint_line = reports::PaintLineText(core::DataFolder);
   const std::string maker = FromField(JobCarMakerCode(w));
   label.texts.maker_name = maker.empty() ? std::string() : core::CarMakerName(maker, "");
   label.texts.person = JobPersonSet(w) == 1 ? FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)) : "";
   label.texts.colour_code = FromField(JobColorCode(w));
-  label.texts.colour_name = japanese ? core::HitDisplayRows[c][6] : FromField(JobColorName(w));
+  label.texts.colour_name = kCandidateColourName.Current() ? core::HitDisplayRows[c][6] : FromField(JobColorName(w));
 
   // The label prints what the panel shows: a one-page label its first 20 positions (a header
   // takes one of them), a two-page label all of them.
@@ -73,14 +74,14 @@ RecordLabel BuildRecordLabel(int work, int candidate, const RecordLines& shown) 
   const std::vector<reports::TouchFormulaRow> rows = Rows(shown, one_page ? kOnePageLines : kLayerLines);
   const std::string code = FromField(JobUniqueCode(w));
   if (one_page) {
-    reports::PrintLayerPage page{"", code, core::HitDisplayRows[c][japanese ? 13 : 14],
+    reports::PrintLayerPage page{"", code, core::HitDisplayRows[c][kHitCommentRow.Current()],
                                  reports::CollectFormulaLines(rows, {kOnePageLines, -1})};
     reports::ScaleToPerMille(page.lines);
     label.pages.push_back(std::move(page));
     return label;
   }
   for (int layer = 0; layer < 2; ++layer) {
-    const int text = layer == 0 ? (japanese ? 13 : 14) : (japanese ? 15 : 16);
+    const int text = (layer == 0 ? kHitCommentRow : kHitTopCommentRow).Current();
     reports::PrintLayerPage page{layer == 0 ? "(BASE)" : "(TOP)", code, core::HitDisplayRows[c][text],
                                  reports::CollectFormulaLines(rows, {kLayerLines, layer})};
     reports::ScaleToPerMille(page.lines);

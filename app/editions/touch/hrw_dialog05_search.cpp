@@ -297,9 +297,8 @@ void HRWDialog05::SearchRecords() {
   CopyToField(FromField(best.HeaderText3), JobColorCode(w));
   std::memset(JobSecondCode(w), 0, sizeof JobSecondCode(w));
   CopyToField(core::TrimText(FromField(best.HeaderText5)).substr(0, 29), JobCarMakerCode(w));
-  const int lang = core::CurrentLanguage == core::kLanguageJapanese ? 1 : 0;
-  SetDlgItemText(kCarModel, core::HitDisplayRows[0][9 - lang]);
-  const std::string comment = core::TrimText(core::HitDisplayRows[0][14 - lang]);
+  SetDlgItemText(kCarModel, core::HitDisplayRows[0][kHitModelRow.Current()]);
+  const std::string comment = core::TrimText(core::HitDisplayRows[0][kHitCommentRow.Current()]);
   SetDlgItemText(kComment, comment);
   CopyToField(comment, w.LongText);
   ExchangeJobFields(0);
@@ -348,11 +347,10 @@ void HRWDialog05::SelectResultRow(int row) {
   CopyToField(FromField(out.HeaderText3), JobColorCode(w));
   std::memset(JobSecondCode(w), 0, sizeof JobSecondCode(w));
   CopyToField(core::TrimText(FromField(out.HeaderText5)).substr(0, 29), JobCarMakerCode(w));
-  const int lang = core::CurrentLanguage == core::kLanguageJapanese ? 1 : 0;
   // In Japanese the CAR MODEL entry is the Japanese car model wherever the screen fills it
   // (showing, search, hiding), so a chosen row gives that one too.
-  SetDlgItemText(kCarModel, core::HitDisplayRows[c][9 - lang]);
-  const std::string comment = core::TrimText(core::HitDisplayRows[c][14 - lang]);
+  SetDlgItemText(kCarModel, core::HitDisplayRows[c][kHitModelRow.Current()]);
+  const std::string comment = core::TrimText(core::HitDisplayRows[c][kHitCommentRow.Current()]);
   SetDlgItemText(kComment, comment);
   CopyToField(comment, w.LongText);
   const std::optional<std::string> person = database::PersonTextForOpenMode(
@@ -393,13 +391,6 @@ bool HoldsFormula(const core::GroupedFormula& g, const core::SlotFormula& s) {
   for (const int slot : {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0})
     if (g.Ids[slot] != -1 && g.Amounts[slot] != 0.0) return true;
   return s.Ids[0] != -1 && s.Amounts[0] != 0.0;
-}
-
-// The registration's messages: in Japanese and Vietnamese their own, else English.
-std::string_view RegistrationText(const Text3& t) {
-  return core::CurrentLanguage == core::kLanguageJapanese || core::CurrentLanguage == core::kLanguageVietnamese
-             ? t.Current()
-             : t.english;
 }
 
 }  // namespace
@@ -453,15 +444,17 @@ void HRWDialog05::RegisterRecord() {
   UsePrivateSet();
   SaveWork();
   if (failed) {
-    Tell(RegistrationText(
-             {"Data Base Registration Failed.", "データベース登録に失敗しました。", "Dang ky khong thanh cong."}),
+    Tell(Text3{"Data Base Registration Failed.", "データベース登録に失敗しました。", "Dang ky khong thanh cong."}
+             .Current(),
          kStop);
     return;
   }
-  Tell(Format(std::string(r.update ? RegistrationText({"Update Completed. Unique Code:%s",
-                                                       "更新しました。ユニークコード:%s", "Da cap nhat vor:%s"})
-                                   : RegistrationText({"Registration Completed. Unique Code:%s",
-                                                       "登録しました。ユニークコード:%s", "Da dang ky vor:%s"}))
+  Tell(Format(std::string(r.update ? Text3{"Update Completed. Unique Code:%s", "更新しました。ユニークコード:%s",
+                                           "Da cap nhat vor:%s"}
+                                         .Current()
+                                   : Text3{"Registration Completed. Unique Code:%s", "登録しました。ユニークコード:%s",
+                                           "Da dang ky vor:%s"}
+                                         .Current())
                   .c_str(),
               r.code.c_str()),
        kInfo);
@@ -476,15 +469,16 @@ bool HRWDialog05::ConfirmRecordWithoutColour(const Registration& r) {
       (r.has_step && HoldsFormula(core::HistoryTable[step].Formula, core::HistoryTable[step].Slots)) ||
       (r.has_candidate && HoldsFormula(core::OutputTable[candidate].Formula, core::OutputTable[candidate].Slots));
   if (!formula) {
-    Tell(RegistrationText({"Registration failed. No actual reflection data or formulation data",
-                           "実績色も配合もありません。", "Khong co du lieu va cong thuc da dang ky."}),
+    Tell(Text3{"Registration failed. No actual reflection data or formulation data", "実績色も配合もありません。",
+               "Khong co du lieu va cong thuc da dang ky."}
+             .Current(),
          kInfo);
     return false;
   }
-  return Ask(RegistrationText(
-                 {"No actual reflection data, continue to registry?\nPlease note that this data cannot be used by VUV",
-                  "実績色がありません。登録を続けますか？",
-                  "Khong co du lieu phan anh thuc te, Tiep tuc dang ky? \nDu lieu nay khong su dung cho VUV."}),
+  return Ask(Text3{"No actual reflection data, continue to registry?\nPlease note that this data cannot be used by VUV",
+                   "実績色がありません。登録を続けますか？",
+                   "Khong co du lieu phan anh thuc te, Tiep tuc dang ky? \nDu lieu nay khong su dung cho VUV."}
+                 .Current(),
              platform::prompt::MB_YESNO | platform::prompt::MB_DEFBUTTON2) == platform::prompt::IDYES;
 }
 
@@ -492,25 +486,27 @@ bool HRWDialog05::ConfirmRecordWithoutColour(const Registration& r) {
 // entries of the code, or none, make a new one. False where the colourist cancels.
 bool HRWDialog05::ChooseUpdateOrNew(Registration& r, const std::string& typed) {
   if (r.entries.size() >= 2) {
-    return Ask(RegistrationText({"Found multi records with same Unique Code, regist as a new Unique Code?",
-                                 "同じユニークコードのデータが複数あります。新しいユニークコードで登録しますか？",
-                                 "Vi co du lieu co cung so Vor voi cac cong thuc khac nhau, hay dang ky lam vor?"}),
+    return Ask(Text3{"Found multi records with same Unique Code, regist as a new Unique Code?",
+                     "同じユニークコードのデータが複数あります。新しいユニークコードで登録しますか？",
+                     "Vi co du lieu co cung so Vor voi cac cong thuc khac nhau, hay dang ky lam vor?"}
+                   .Current(),
                platform::prompt::MB_YESNO | platform::prompt::MB_DEFBUTTON2) == platform::prompt::IDYES;
   }
   if (r.entries.size() == 1) {
     const int answer = Ask(
-        Format(std::string(RegistrationText(
-                               {"Do you want to update %s(Yes)?\n Create new record(No)?\nCancel Registration(Cancel)?",
-                                "%sを更新しますか(Yes)?\n新規登録しますか(No)?\n登録を中止しますか(Cancel)?",
-                                "Cap nhat %s (Yes)?\nTao ban ghi vor moi (No)?\nHuy bo(Cancel)?"}))
-                   .c_str(),
-               typed.c_str()),
+        Format(
+            std::string(Text3{"Do you want to update %s(Yes)?\n Create new record(No)?\nCancel Registration(Cancel)?",
+                              "%sを更新しますか(Yes)?\n新規登録しますか(No)?\n登録を中止しますか(Cancel)?",
+                              "Cap nhat %s (Yes)?\nTao ban ghi vor moi (No)?\nHuy bo(Cancel)?"}
+                            .Current())
+                .c_str(),
+            typed.c_str()),
         platform::prompt::MB_YESNOCANCEL | platform::prompt::MB_DEFBUTTON3);
     if (answer == platform::prompt::IDCANCEL) return false;
     r.update = answer == platform::prompt::IDYES;
     return true;
   }
-  return Ask(RegistrationText({"Regist new record?", "新規登録しますか？", "Dang ky nhu mot ky luc moi?"}),
+  return Ask(Text3{"Regist new record?", "新規登録しますか？", "Dang ky nhu mot ky luc moi?"}.Current(),
              platform::prompt::MB_YESNO | platform::prompt::MB_DEFBUTTON2) == platform::prompt::IDYES;
 }
 

@@ -169,13 +169,12 @@ void HRWDialog06::OnPaint() {
 void HRWDialog06::PaintScreen() {
   auto dc = Canvas();
   DrawScreen(*dc);
-  const int language = core::CurrentLanguage;
-  const bool known = language == core::kLanguageEnglish || language == core::kLanguageJapanese ||
-                     language == core::kLanguageVietnamese;
-  const gfx::Font caption =
-      language == core::kLanguageJapanese ? TouchFont("MS Gothic", 24, 0, 400) : TouchFont("MS Gothic", 24, 0, 700);
-  const gfx::Font text =
-      language == core::kLanguageJapanese ? TouchFont("Meiryo UI", 18, 0, 500) : TouchFont("Meiryo UI", 18, 6, 700);
+  // The edition's fonts in its three languages (the Japanese faces narrower and lighter); the
+  // canvas's own font in any other.
+  static constexpr core::LocalChoice<TouchFontSize> kCaptionFont{{24, 0, 700}, TouchFontSize{24, 0, 400}};
+  const bool known = core::IsTouchLanguage(core::CurrentLanguage);
+  const gfx::Font caption = TouchFont("MS Gothic", kCaptionFont.Current());
+  const gfx::Font text = TouchFont("Meiryo UI", kTouchLabelFont.Current());
   dc->SetBkMode(gfx::TRANSPARENT);
   const gfx::Color orange = gfx::RGB(217, 162, 39), light = gfx::RGB(220, 220, 220), dark = gfx::RGB(50, 50, 50);
   const unsigned one_line = gfx::DT_SINGLELINE | gfx::DT_VCENTER;

@@ -212,8 +212,18 @@ int RowOfScale(int present, int model) {
   return 0;
 }
 
-int LanguageOfRow(int row) { return row == 0 ? 5 : row == 2 ? 12 : 0; }
-int RowOfLanguage(int code) { return code == 0 ? 1 : code == 12 ? 2 : 0; }
+namespace {
+// The languages of the list's rows, in its order ("日本語", "ENGLISH", "VIETNAM").
+constexpr int kRowLanguages[3] = {core::kLanguageJapanese, core::kLanguageEnglish, core::kLanguageVietnamese};
+}  // namespace
+
+// A row outside the list is English; a language outside it shows the first row.
+int LanguageOfRow(int row) { return row >= 0 && row < 3 ? kRowLanguages[row] : core::kLanguageEnglish; }
+int RowOfLanguage(int code) {
+  for (int row = 0; row < 3; ++row)
+    if (kRowLanguages[row] == code) return row;
+  return 0;
+}
 
 HRWDialog07::HRWDialog07(ui::Window parent) : TouchPage(kTemplate, parent, kHits) {}
 
@@ -472,8 +482,6 @@ void HRWDialog07::PaintScreen() {
 
 void HRWDialog07::PaintLabels() {
   auto dc = Canvas();
-  const int language = TouchLanguage(core::CurrentLanguage);
-  const bool jp = language == core::kLanguageJapanese;
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SelectFont(TouchFont("MS Gothic", 20, 12, 400));
   dc->SetTextColor(kLight);
@@ -510,33 +518,25 @@ void HRWDialog07::PaintLabels() {
                   X(226) - 383 - 2);
   }
   dc->SetBkMode(gfx::TRANSPARENT);
-  struct Caption {
-    Text3 text;
-    int x, y;
-  };
-  const auto two = [&](Text3 first, Text3 second, Text3 japanese, int x, int y1, int y2, int jy, int room) {
-    if (jp) {
-      caption(x, jy, japanese.japanese, room);
+  // A caption of two lines at y1 and y2, or of one at `single_y` in a language whose second
+  // line is empty.
+  const auto two = [&](const Text3& first, const Text3& second, int x, int y1, int y2, int single_y, int room) {
+    if (second.Current().empty()) {
+      caption(x, single_y, first.Current(), room);
       return;
     }
     caption(x, y1, first.Current(), room);
-    if (!second.Current().empty()) caption(x, y2, second.Current(), room);
+    caption(x, y2, second.Current(), room);
   };
   caption(70, 318, Text3{"SCALE", "天秤", "CAI CAN"}.Current(), kLeftRoom);
   caption(70, 375, Text3{"COST DISPLAY", "価格表示", "GIA"}.Current(), kLeftRoom);
-  if (language == core::kLanguageVietnamese)
-    caption(70, 431, "SO LUONG MAU SAC", kLeftRoom);
-  else
-    two({"THE NUMBER OF", "", ""}, {"COLOR MATCHING", "", ""}, {"", "調色件数表示", ""}, 70, 423, 439, 431, kLeftRoom);
+  two({"THE NUMBER OF", "調色件数表示", "SO LUONG MAU SAC"}, {"COLOR MATCHING", "", ""}, 70, 423, 439, 431, kLeftRoom);
   caption(70, 488, Text3{"UPDATE MESSAGE", "更新メッセージ", "CAP NHAT TIN NHAN"}.Current(), kLeftRoom);
   caption(70, 545, Text3{"WEIGHING SIMULATION", "計量シミュレーション", "Mo phong can"}.Current(), kLeftRoom);
-  two({"PREPARATION", "", "CHE DO LAM VIEC"}, {"METHOD", "", "PHUONG PHAP"}, {"", "作業モード", ""}, 430, 85, 101, 94,
-      kMiddleRoom);
-  two({"SEARCH", "", "TUY CHON"}, {"CONDITION", "", "TIM KIEM"}, {"", "検索オプション", ""}, 430, 143, 159, 150,
-      kMiddleRoom);
-  two({"DEFAULT", "", "SO LUONG"}, {"QUANTITY", "", "MAC DINH"}, {"", "作成量", ""}, 430, 311, 327, 318, kQuantityRoom);
-  two({"FIRST STEP", "", "BUOC DAU TIEN"}, {"QUANTITY", "", "SO LUONG"}, {"", "初回作成量", ""}, 430, 368, 384, 375,
-      kQuantityRoom);
+  two({"PREPARATION", "作業モード", "CHE DO LAM VIEC"}, {"METHOD", "", "PHUONG PHAP"}, 430, 85, 101, 94, kMiddleRoom);
+  two({"SEARCH", "検索オプション", "TUY CHON"}, {"CONDITION", "", "TIM KIEM"}, 430, 143, 159, 150, kMiddleRoom);
+  two({"DEFAULT", "作成量", "SO LUONG"}, {"QUANTITY", "", "MAC DINH"}, 430, 311, 327, 318, kQuantityRoom);
+  two({"FIRST STEP", "初回作成量", "BUOC DAU TIEN"}, {"QUANTITY", "", "SO LUONG"}, 430, 368, 384, 375, kQuantityRoom);
   for (int y : {318, 375}) {
     dc->TextOut(506, y, "(B)");
     dc->TextOut(670, y, "(T)");
@@ -548,10 +548,7 @@ void HRWDialog07::PaintLabels() {
   dc->TextOut(800, 318, "g");
   caption(430, 431, Text3{"Max Work Num", "最大ワーク件数", "SO CONG VIEC"}.Current(), kMiddleRoom);
   caption(430, 488, Text3{"Auto Add-On", "オートチャージ", "ACC"}.Current(), kMiddleRoom);
-  if (language == core::kLanguageVietnamese)
-    caption(430, 545, "Nguoi lam viec", kMiddleRoom);
-  else
-    two({"Person", "", ""}, {"in charge", "", ""}, {"", "ワーク担当者", ""}, 430, 537, 553, 545, kMiddleRoom);
+  two({"Person", "ワーク担当者", "Nguoi lam viec"}, {"in charge", "", ""}, 430, 537, 553, 545, kMiddleRoom);
   dc->SelectFont(TouchFont("MS Gothic", 18, 9, 400));
   dc->SetTextColor(kLight);
   dc->TextOut(535, 545, Text3{"    EDIT    ", " 追加・編集 ", " CHINH SUA  "}.Current());

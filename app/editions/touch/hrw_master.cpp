@@ -74,10 +74,6 @@ const KindTexts kKindTexts[6] = {
      {"  WORK LIST  ", "ワークリスト", "  DANH SACH CONG VIEC  "}},
     {{"ALL MATERIAL", "全ベース一覧", "TAT CA CO SO"}, {"  ALL BASE   ", "全ベース一覧", "  TAT CA CO SO   "}},
 };
-bool KnownLanguage() {
-  return core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||
-         core::CurrentLanguage == core::kLanguageVietnamese;
-}
 
 // Hit areas, client pixels, bounds included.
 constexpr gui::ClickRect kSortAreas[3] = {{131, 104, 185, 123}, {193, 104, 452, 123}, {456, 104, 684, 123}};
@@ -123,7 +119,7 @@ bool HRW_Master::OnInitDialog() {
 
 void HRW_Master::Initialise() {
   const int kind = std::clamp(ListKind(), 0, 5);
-  if (KnownLanguage()) SetWindowText(kKindTexts[kind].caption.Current());
+  if (core::IsTouchLanguage(core::CurrentLanguage)) SetWindowText(kKindTexts[kind].caption.Current());
   gui::pickers::OpenCategoryList(core::PickerListState);
   back_ = LoadTouchPicture("HRW_MASTER.bmp");
   gui::pickers::FillAllBaseTable(kind);
@@ -166,7 +162,7 @@ void HRW_Master::DrawHeader() {
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(30, 30, 30));
   dc.SetTextColor(gfx::RGB(150, 200, 200));
-  if (KnownLanguage()) dc.TextOut(238, 20, kKindTexts[kind].header.Current());
+  if (core::IsTouchLanguage(core::CurrentLanguage)) dc.TextOut(238, 20, kKindTexts[kind].header.Current());
   for (int s = 0; s < 5; ++s) {
     const gui::ClickRect& q = kSquares[s];
     const gfx::Color colour = kind == 4                 ? gfx::RGB(30, 30, 30)

@@ -10,6 +10,7 @@
 
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/touch_car_makers.h"
+#include "app/editions/touch/touch_page.h"
 #include "app/editions/touch/touch_search_steps.h"
 #include "calc/database_search_threads.h"
 #include "core/colour/tristimulus.h"
@@ -294,10 +295,10 @@ std::string TakeResultTexts(int work, int result) {
   core::WorkRecord& w = core::WorkTable[work];
   const core::OutputRecord& o = core::OutputTable[result];
   // The result's two comments into the work's comment.
-  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   std::memset(w.LongText, 0, 64);
-  CopyToField(core::HitDisplayRows[result][jp ? 13 : 14].substr(0, 32), std::span<char>(w.LongText, 33));
-  CopyToField(core::HitDisplayRows[result][jp ? 15 : 16].substr(0, 31), std::span<char>(w.LongText + 32, 32));
+  CopyToField(core::HitDisplayRows[result][kHitCommentRow.Current()].substr(0, 32), std::span<char>(w.LongText, 33));
+  CopyToField(core::HitDisplayRows[result][kHitTopCommentRow.Current()].substr(0, 31),
+              std::span<char>(w.LongText + 32, 32));
   // The person text of the formula: the work's person with the record's origin (else its
   // colour-matching person) in brackets.
   const std::string p = FromField(std::span<const char>(core::WorkPersonInCharge(work), 32));

@@ -70,6 +70,9 @@ using platform::text::Format;
 
 namespace {
 
+// In Japanese the prints name the candidate's Japanese colour name, else the job's own.
+constexpr core::LocalChoice<bool> kCandidateColourName{false, true};
+
 // The rule of typed numbers for an edit about to be taken: a text left as `shown` stands; any
 // other text that is no number of its `kind`, or none "%.1f" shows in the edit, is refused with
 // the message (false).
@@ -385,13 +388,10 @@ void TouchJobScreen::ConfirmSaveOnHide() {
   // files would race it: the edits go without a question.
   if (!engine::RowsDiffer(edited, state_.rows().rows()) || core_.Gate().Busy()) return;
   // The question exists in the edition's three languages only; elsewhere the edits go.
-  const int language = core::CurrentLanguage;
-  if (language != core::kLanguageEnglish && language != core::kLanguageJapanese &&
-      language != core::kLanguageVietnamese)
-    return;
+  if (!core::IsTouchLanguage(Language())) return;
   if (TouchMessage(Text3{"Please confirm change of the amount of components?", "変更された配合値を保存しますか？",
                          "Luu su thay doi cua so tien?"}
-                       .For(language),
+                       .Current(),
                    platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2) !=
       platform::prompt::IDYES)
     return;
@@ -740,7 +740,7 @@ void TouchJobScreen::OnContextMenu(ui::Window, ui::Point pt) {
   ScreenToClient(&pt);
   if (pt.x < 796 || pt.x > 849) return;
   const int row = engine::ContextMenuRowAt(*tables_.layout, pt.y);
-  const int language = TouchLanguage(Language());
+  const int language = Language();
   engine::RowDeletion verdict = state_.CheckRowDeletion(row);
   // Screen three keeps the base paints already in the can only in the append mode itself (1).
   if (verdict == engine::RowDeletion::kRefusedExisting && tables_.kind == engine::JobScreen::kScreenThree &&
@@ -824,14 +824,14 @@ JobPrint TouchJobScreen::CollectPrint() const {
     rows.push_back(std::move(out));
   }
   // The candidate's texts in the language: the Japanese colour name, the comments of each can.
-  const bool japanese = Language() == core::kLanguageJapanese;
   const std::string(&candidate)[17] = core::HitDisplayRows[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
   JobPrint print;
   print.texts.paint_line = gui::reports::PaintLineText(core::DataFolder);
   const std::string maker = FieldText(JobCarMakerCode(w), sizeof JobCarMakerCode(w));
   print.texts.maker_name = maker.empty() ? std::string() : core::CarMakerName(maker, "");
   print.texts.colour_code = FieldText(JobColorCode(w), sizeof JobColorCode(w));
-  print.texts.colour_name = japanese ? candidate[6] : FieldText(JobColorName(w), sizeof JobColorName(w));
+  print.texts.colour_name =
+      kCandidateColourName.Current() ? candidate[6] : FieldText(JobColorName(w), sizeof JobColorName(w));
   // Screen three prints the job's person in charge; the work screen the person text it keeps,
   // which names the originator beside the person.
   print.texts.person = tables_.job_screen_kind == 0 ? FieldText(core::WorkPersonInCharge(core::CurrentWork), 32)
@@ -841,7 +841,7 @@ JobPrint TouchJobScreen::CollectPrint() const {
     gui::reports::PrintLayerPage page;
     page.prefix = layers == 1 ? "" : layer == 0 ? "(BASE)" : "(TOP)";
     page.unique_code = FieldText(JobUniqueCode(w), sizeof JobUniqueCode(w));
-    page.comment = candidate[layer == 0 ? (japanese ? 13 : 14) : (japanese ? 15 : 16)];
+    page.comment = candidate[(layer == 0 ? kHitCommentRow : kHitTopCommentRow).Current()];
     // A layer page of the two-can screen holds up to 28 lines.
     page.lines = gui::reports::CollectFormulaLines(rows, {layers == 1 ? 20 : 28, layers == 1 ? -1 : layer});
     print.pages.push_back(std::move(page));
@@ -852,10 +852,9 @@ JobPrint TouchJobScreen::CollectPrint() const {
 gui::reports::SheetTexts TouchJobScreen::CollectSheetTexts(const gui::reports::JobPrintTexts& job) const {
   gui::reports::SheetTexts texts;
   texts.job = job;
-  const bool japanese = Language() == core::kLanguageJapanese;
-  texts.model = core::HitDisplayRows[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)][japanese ? 8 : 9];
+  texts.model =
+      core::HitDisplayRows[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)][kHitModelRow.Current()];
   core::CoatTypeDisplayName(texts.coat_type);
-  texts.japanese_face = japanese;
   texts.one_can = tables_.layout->cans == 1;
   return texts;
 }

@@ -343,7 +343,7 @@ void TouchJobScreen::OnCalculationButton() {
   if (core::WorkDbMode[static_cast<std::size_t>(job)] == 2) return;
   const bool append = w.CorrectionType != 0;
   if (const auto refusal = engine::CalculationRefusal(tables_.kind, append, CurrentTrialState())) {
-    Message(refusal->In(Language()), true);
+    Message(refusal->For(Language()), true);
     return;
   }
   // A solid CCM of screen 2 still running is stopped (by request, then joined), not calculated.

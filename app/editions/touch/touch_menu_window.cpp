@@ -64,6 +64,11 @@ const ui::DialogTemplate kTemplate{
 
 constexpr std::string_view kWindowTitle = "Brenholt";
 
+// The colorants' shown names: the Japanese ones (0) under Japanese, else the English ones.
+constexpr core::LocalChoice<int> kMaterialNameSetting{1, 0};
+// The guidance band's face draws lighter in Japanese.
+constexpr core::LocalChoice<int> kGuidanceWeight{700, 400};
+
 void DrawThick(gfx::Canvas& dc, int x, int y, std::string_view text) {
   // Ten passes on the transparent background thicken the glyphs.
   for (int i = 0; i < 10; ++i) dc.TextOut(x, y, text);
@@ -202,7 +207,7 @@ void COrbanthDlgZQ::LoadStartupData() {
   core::FillEmptyTermCaptions();
   ResetWorkTablesForStart();
   // The colorants' shown names are chosen by this switch as their data are read.
-  core::SettingsBlock.MaterialNameSetting = core::CurrentLanguage == core::kLanguageJapanese ? 0 : 1;
+  core::SettingsBlock.MaterialNameSetting = kMaterialNameSetting.Current();
   calc::RunStartupLoads(std::stop_token{}, calc::SystemStartupLoads());
   // The trial and candidate are picked after all the loads, and the prices read with the
   // database index, rather than straight after the work files: none of the later loads reads
@@ -297,8 +302,7 @@ void COrbanthDlgZQ::PaintGuidanceBand(int set, int step) {
   const std::string text = GuidanceText(set, step, core::CurrentLanguage);
   if (text.empty()) return;
   ui::ClientDC dc(*this);
-  const int language = TouchLanguage(core::CurrentLanguage);
-  dc.SelectFont(TouchFont("MS Gothic", 14, 7, language == core::kLanguageJapanese ? 400 : 700));
+  dc.SelectFont(TouchFont("MS Gothic", 14, 7, kGuidanceWeight.Current()));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetTextColor(gfx::RGB(220, 220, 220));

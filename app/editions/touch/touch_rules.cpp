@@ -86,11 +86,12 @@ std::string_view TabCaption(int screen, int language_code) {
 }
 
 std::string GuidanceText(int set, int step, int language_code) {
-  const int language = TouchLanguage(language_code);
-  const std::size_t width = language == core::kLanguageEnglish ? 53 : 44;
+  // The band holds 53 English characters, 44 of the wider Japanese and Vietnamese ones.
+  static constexpr core::LocalChoice<std::size_t> kWidth{53, 44, 44};
+  const std::size_t width = kWidth.For(language_code);
   if (set < 0 || set > 1 || step < 0 || step > (set == 0 ? 6 : 10)) return {};
   std::string text =
-      step == 0 ? std::string() : std::string((set == 0 ? kGuidance0 : kGuidance1)[step - 1].For(language));
+      step == 0 ? std::string() : std::string((set == 0 ? kGuidance0 : kGuidance1)[step - 1].For(language_code));
   const std::size_t used = ShiftJisWidth(text);
   if (used < width) text.append(width - used, ' ');
   return text;

@@ -15,7 +15,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "engine/optics/basedata/base_data.h"
@@ -110,22 +110,16 @@ int OptimizeSlotAppend(int job, double ratio, core::SlotFormula& s, WpxAmounts& 
                                         1, &engine::FinalWeight(step), &engine::BaseFinalWeight(step));
 }
 
-std::string_view ByLanguage(int language, std::string_view english, std::string_view japanese) {
-  return language == core::kLanguageEnglish    ? english
-         : language == core::kLanguageJapanese ? japanese
-                                               : std::string_view{};
-}
+// The correction messages are in English and Japanese only: another language shows none.
+constexpr core::LocalText kWeightWrong{kWpxCorrectionPolicy.weight_wrong, "計量値の設定に不都合があります。"};
+constexpr core::LocalText kVolumeWrong{kWpxCorrectionPolicy.volume_wrong,
+                                       "計量値の設定に不都合があります。（目標重量が現在重量よりも小さい）"};
 
 }  // namespace
 
-std::string_view WpxWeightWrongText(int language) {
-  return ByLanguage(language, kWpxCorrectionPolicy.weight_wrong, "計量値の設定に不都合があります。");
-}
+std::string_view WpxWeightWrongText(int language) { return kWeightWrong.Own(language); }
 
-std::string_view WpxVolumeWrongText(int language) {
-  return ByLanguage(language, kWpxCorrectionPolicy.volume_wrong,
-                    "計量値の設定に不都合があります。（目標重量が現在重量よりも小さい）");
-}
+std::string_view WpxVolumeWrongText(int language) { return kVolumeWrong.Own(language); }
 
 WpxLayers WpxLayersOf(int coat) {
   WpxLayers l;

@@ -7,7 +7,7 @@
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
@@ -20,6 +20,21 @@ using platform::text::Format;
 
 constexpr int kLabelX = 1000, kLineX = 1500;
 constexpr const char* kRule = "_______________________________________________________________";
+
+// The sheet is in Japanese under Japanese and in English under every other language.
+constexpr core::LocalText kTitle{"TOLBEK GLIMSEL Smart Formulation", "TolbekGlimsel Smart 配合情報"};
+constexpr core::LocalText kNumber{" Number    : %03d", " ﾅﾝﾊﾞｰ     : %03d"};
+constexpr core::LocalText kCandidate{" CANDIDATE : %02d", " 調合候補  : %02d"};
+constexpr core::LocalText kFirstStep{" HISTORY   : F", " 調色履歴 初回"};
+constexpr core::LocalText kCorrectionStep{" HISTORY   : C%d", " 調色履歴 補正%d"};
+constexpr core::LocalText kFirstCoat{"FIRST COAT", "第１ベース"};
+constexpr core::LocalText kSecondCoat{"SECOND COAT", "第２ベース"};
+constexpr core::LocalText kTotal{"Total    ", "合計     "};
+constexpr core::LocalText kMixingClear{"Mixing Clear", "ｸﾘﾔｰ"};
+constexpr core::LocalText kCarMaker{"   CAR MAKER: %s", "カーメーカー: %s"};
+constexpr core::LocalText kColourCode{"  COLOR CODE: %s", "カラーコード: %s"};
+constexpr core::LocalText kIdNumber{"   ID NUMBER: %s", "    管理番号: %s"};
+constexpr core::LocalText kNotes{"       NOTES: %s", "    コメント: %s"};
 
 template <std::size_t N>
 std::string Field(const char (&f)[N]) {
@@ -40,7 +55,6 @@ std::string NameOf(int category, int id) {
 struct Sheet {
   std::vector<WpxPrintLine> lines;
   int k = 9;
-  bool japanese = false;
   bool append_correction = false;  // APPEND at a correction step: the additions in brackets
   bool two_decimals = false;
   // The block being listed.
@@ -49,7 +63,7 @@ struct Sheet {
 
   void Add(int x, std::string text) { lines.push_back({k++, x, 1, std::move(text)}); }
   void Rule() { Add(kLabelX, kRule); }
-  void Label(const char* english, const char* japanese_text) { Add(kLabelX, japanese ? japanese_text : english); }
+  void Label(const core::LocalText& text) { Add(kLabelX, std::string(text.Current())); }
   void StartBlock() { number = 0, percent = grams = added = 0.0; }
   std::string W(double v) const { return Format(two_decimals ? "%8.2f" : "%8.1f", v); }
   void Colorant(const std::string& name, double pct, double basis, double addition) {
@@ -64,7 +78,7 @@ struct Sheet {
     added += addition;
   }
   void Total() {
-    std::string text = std::string("                         ") + (japanese ? "合計     " : "Total    ");
+    std::string text = std::string("                         ") + std::string(kTotal.Current());
     text += append_correction ? W(added) + "(g) [" + W(grams) + "(g)]" : W(grams) + "(g)";
     Add(kLineX, text);
   }
@@ -110,7 +124,7 @@ void PrintSingleLayer(Sheet& s, const Shown& f, double t, double clear_basis) {
   PrintAdditives(s, f, 0, 9, t);
   const double clear_grams = (100.0 - s.percent) * clear_basis / 100.0;
   if (clear_grams > 0.05) {
-    s.Add(kLineX, Format("  %02d : ", ++s.number) + PadToColumns(s.japanese ? "ｸﾘﾔｰ" : "Mixing Clear", 22) + " " +
+    s.Add(kLineX, Format("  %02d : ", ++s.number) + PadToColumns(std::string(kMixingClear.Current()), 22) + " " +
                       s.W(clear_grams) + "(g)");
     s.grams += clear_grams;
   }
@@ -120,7 +134,7 @@ void PrintSingleLayer(Sheet& s, const Shown& f, double t, double clear_basis) {
 
 // A three-coat or candy formula: the first coat in grams of `t`, the second in grams of `u`.
 void PrintLayeredGrouped(Sheet& s, const Shown& f, bool three, double t, double u) {
-  s.Label("FIRST COAT", "第１ベース");
+  s.Label(kFirstCoat);
   s.Rule();
   s.StartBlock();
   PrintGrouped(s, f, 0, 4, A, t);
@@ -135,7 +149,7 @@ void PrintLayeredGrouped(Sheet& s, const Shown& f, bool three, double t, double 
   s.Rule();
   s.Total();
   ++s.k;
-  s.Label("SECOND COAT", "第２ベース");
+  s.Label(kSecondCoat);
   s.Rule();
   s.StartBlock();
   PrintGrouped(s, f, 4, 2, A, u);
@@ -169,7 +183,7 @@ void PrintSlots(Sheet& s, const Shown& f, bool history, bool second_layer, doubl
   for (std::size_t i = 0; i < entries.size(); ++i)
     for (std::size_t j = i + 1; j < entries.size(); ++j)
       if (key(entries[i]) > key(entries[j])) std::swap(entries[i], entries[j]);
-  s.Label("FIRST COAT", "第１ベース");
+  s.Label(kFirstCoat);
   s.Rule();
   s.StartBlock();
   for (const Entry& e : entries)
@@ -178,7 +192,7 @@ void PrintSlots(Sheet& s, const Shown& f, bool history, bool second_layer, doubl
   s.Total();
   ++s.k;
   if (second_layer) {
-    s.Label("SECOND COAT", "第２ベース");
+    s.Label(kSecondCoat);
     s.Rule();
     s.StartBlock();
     for (const Entry& e : entries)
@@ -204,10 +218,10 @@ void PrintFoot(Sheet& s, const core::WorkRecord& w, const core::OutputRecord& ou
     p = std::string(rest.substr(0, n));
     rest.remove_prefix(n);
   }
-  s.Add(kLineX, Format(s.japanese ? "カーメーカー: %s" : "   CAR MAKER: %s", maker.c_str()));
-  s.Add(kLineX, Format(s.japanese ? "カラーコード: %s" : "  COLOR CODE: %s", colour.c_str()));
-  s.Add(kLineX, Format(s.japanese ? "    管理番号: %s" : "   ID NUMBER: %s", id_number.c_str()));
-  s.Add(kLineX, Format(s.japanese ? "    コメント: %s" : "       NOTES: %s", pieces[0].c_str()));
+  s.Add(kLineX, Format(kCarMaker.Current().data(), maker.c_str()));
+  s.Add(kLineX, Format(kColourCode.Current().data(), colour.c_str()));
+  s.Add(kLineX, Format(kIdNumber.Current().data(), id_number.c_str()));
+  s.Add(kLineX, Format(kNotes.Current().data(), pieces[0].c_str()));
   s.Add(kLineX, Format("            %s", pieces[1].c_str()));
   s.Add(kLineX, Format("            %s", pieces[2].c_str()));
 }
@@ -227,19 +241,18 @@ std::vector<WpxPrintLine> BuildWpxPrintSheet() {
   const int coat = history ? w.CoatType : out.OutputMark1;
 
   Sheet s;
-  s.japanese = core::CurrentLanguage == core::kLanguageJapanese;
   s.two_decimals = core::CurrentWeightDecimals == 1;
   const bool append = core::CurrentCorrectionMix == 1;
   s.append_correction = append && history && step > 0;
   auto heading = [&](int k, const std::string& text) { s.lines.push_back({k, kLabelX, 0, text}); };
-  heading(2, s.japanese ? "TolbekGlimsel Smart 配合情報" : "TOLBEK GLIMSEL Smart Formulation");
-  heading(4, Format(s.japanese ? " ﾅﾝﾊﾞｰ     : %03d" : " Number    : %03d", work + 1));
+  heading(2, std::string(kTitle.Current()));
+  heading(4, Format(kNumber.Current().data(), work + 1));
   if (!history)
-    heading(5, Format(s.japanese ? " 調合候補  : %02d" : " CANDIDATE : %02d", candidate + 1));
+    heading(5, Format(kCandidate.Current().data(), candidate + 1));
   else if (step == 0)
-    heading(5, s.japanese ? " 調色履歴 初回" : " HISTORY   : F");
+    heading(5, std::string(kFirstStep.Current()));
   else
-    heading(5, Format(s.japanese ? " 調色履歴 補正%d" : " HISTORY   : C%d", step));
+    heading(5, Format(kCorrectionStep.Current().data(), step));
 
   Shown f;
   if (h) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/editions/weighing/wpx_search.h"
 #include "app/editions/weighing/wpx_weighing.h"
 #include "app/mainwindow/work_context.h"
 #include "core/data/records/history_files.h"
@@ -11,7 +12,7 @@
 #include "core/data/state/weighing_job.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/coat_layout.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
@@ -26,10 +27,10 @@ namespace {
 namespace ui = platform::ui;
 bool CandidateView() { return core::CurrentHistoryStep < 0 || core::CurrentHistoryStep >= core::kHistorySteps; }
 
-std::string_view RemainInvalidText(int language) {
-  return language == core::kLanguageJapanese ? "カップ重量、または残塗料重量が無効です。再度入力してください。"
-                                             : "Cup or Total Remain weight is Invalid. Please check it.";
-}
+// The history pager's refusals are in English and Japanese only: another language shows none.
+constexpr core::LocalText kRemainNotWeighed{"Not yet completed weighing rest paint. ",
+                                            "残塗料の計量が完了していません. "};
+constexpr core::LocalText kNoTrial{"Please Set Trial Color.", "トライアルカラーを登録して下さい。"};
 
 bool CupAboveGross(const WpxRemainEntry& e) { return e.cup[0] > e.gross[0] || (e.cups == 2 && e.cup[1] > e.gross[1]); }
 
@@ -57,11 +58,11 @@ bool WpxRemainLayered(int work) {
 
 std::string_view WpxRemainRefusal(const WpxRemainEntry& e, int language) {
   const bool bad = CupAboveGross(e) || (e.cups == 2 && (e.cup[1] == 0.0f || e.gross[1] == 0.0));
-  return bad ? RemainInvalidText(language) : std::string_view{};
+  return bad ? gui::weighing::kRemainInvalid.For(language) : std::string_view{};
 }
 
 std::string_view WpxRemainBelowCupRefusal(const WpxRemainEntry& e, int language) {
-  return CupAboveGross(e) ? RemainInvalidText(language) : std::string_view{};
+  return CupAboveGross(e) ? gui::weighing::kRemainInvalid.For(language) : std::string_view{};
 }
 
 WpxRemainEntry WpxRemainStart(int work) {
@@ -182,17 +183,13 @@ WpxForward WpxStepForward(int work, int candidate, const std::function<bool()>& 
 }
 
 std::string_view WpxForwardText(WpxForward result, int language) {
-  if (language != core::kLanguageEnglish && language != core::kLanguageJapanese) return {};
-  const bool j = language == core::kLanguageJapanese;
   switch (result) {
     case WpxForward::kRadarFormula:
-      return j ? "ミリ波レーダー対応配合の為、調色機能は使用できません。"
-               : "Forbiden to access color matching function. This formula is millimeter-wave radar corresponding "
-                 "type.";
+      return kWpxRadarRefusal.Own(language);
     case WpxForward::kRemainNotWeighed:
-      return j ? "残塗料の計量が完了していません. " : "Not yet completed weighing rest paint. ";
+      return kRemainNotWeighed.Own(language);
     case WpxForward::kNoTrial:
-      return j ? "トライアルカラーを登録して下さい。" : "Please Set Trial Color.";
+      return kNoTrial.Own(language);
     default:
       return {};
   }

@@ -25,7 +25,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/texture_values.h"
 #include "database/store/db_records.h"
@@ -74,11 +74,9 @@ constexpr int kStepsWithAmounts = 1;
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 
-// English for language 0, Japanese for 5, no box for the others.
-void Say(const WpxSearchWindow& window, std::string_view english, std::string_view japanese) {
-  if (!window.message) return;
-  if (core::CurrentLanguage == core::kLanguageEnglish) window.message(english);
-  if (core::CurrentLanguage == core::kLanguageJapanese) window.message(japanese);
+// The search's messages are in English and Japanese only: another language shows no box.
+void Say(const WpxSearchWindow& window, const core::LocalText& text) {
+  if (const std::string_view spoken = text.Spoken(); window.message && !spoken.empty()) window.message(spoken);
 }
 
 // A pattern from a text, with a wildcard when the text leaves room for it and its terminator.
@@ -104,12 +102,13 @@ void CopyImage(int kind, int entry, int step, int work, int row) {
   if (image.Load(platform::fs::HostPath(from))) image.Save(platform::fs::HostPath(to));
 }
 
-constexpr std::string_view kNoHits = "Nothing Data.     ";
-constexpr std::string_view kNoHitsJapanese = "該当データがありません。";
-constexpr std::string_view kReadError = "Database read error.";
-constexpr std::string_view kReadErrorJapanese = "データベースの読み込みに失敗しました。";
-
-void RadarMessage(const WpxSearchWindow& window, std::string_view english);
+constexpr core::LocalText kNoHits{"Nothing Data.     ", "該当データがありません。"};
+constexpr core::LocalText kReadError{"Database read error.", "データベースの読み込みに失敗しました。"};
+constexpr core::LocalText kNoTarget{"Target Color not Measure.", "ターゲットが測定されていません。"};
+constexpr core::LocalText kNotDuringCorrection{"Search Function can not use during correction work.",
+                                               "修正調色中は検索機能は使用できません。"};
+constexpr core::LocalText kUnreadLeftOut{"Some database formulas could not be read and were left out.",
+                                         "読み込めない配合があったため、検索結果から除外しました。"};
 
 // The effect level code an entry carries: the number at the start of its first extra item.
 std::int16_t LevelCodeOf(const database::DBHeader3Record& items) {
@@ -140,24 +139,19 @@ int FillOutputs(int count, const core::WorkRecord& w) {
   return filled;
 }
 
-constexpr std::string_view kRadarEnglish =
-    "Because of safety, it is color matching function is disable\r\n"
-    "to access by each millimeter-wave radar corresponding formula.\r\n"
-    "Please weigh by formula without any adjustment.";
-// The search and correction, which corrects nothing of a radar formula, says so in its own words.
-constexpr std::string_view kRadarUncorrectedEnglish =
-    "Formulations for Millimeter-wave radar have limited\r\n"
-    "color correction functions to keep safe.\r\n"
-    "Please make paint according to the non corrected formula.";
 constexpr std::string_view kRadarJapanese =
     "ミリ波レーダー対応の配合は安全のため\r\n調色機能を制限しています。\r\n配合通りに計量し塗装を行って下さい。";
-
-void RadarMessage(const WpxSearchWindow& window, std::string_view english) {
-  if (window.message)
-    window.message(core::CurrentLanguage == core::kLanguageEnglish    ? english
-                   : core::CurrentLanguage == core::kLanguageJapanese ? kRadarJapanese
-                                                                      : std::string_view{});
-}
+constexpr core::LocalText kRadar{
+    "Because of safety, it is color matching function is disable\r\n"
+    "to access by each millimeter-wave radar corresponding formula.\r\n"
+    "Please weigh by formula without any adjustment.",
+    kRadarJapanese};
+// The search and correction, which corrects nothing of a radar formula, says so in its own words.
+constexpr core::LocalText kRadarUncorrected{
+    "Formulations for Millimeter-wave radar have limited\r\n"
+    "color correction functions to keep safe.\r\n"
+    "Please make paint according to the non corrected formula.",
+    kRadarJapanese};
 
 // The summary panel's structures and the coat types they stand for; `taken`: a double-effect
 // work searched while the panel shows the structure becomes a work of that coat type.
@@ -422,11 +416,11 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
     return end;
   };
   if (w.TargetSpectra[0][0] == 0.0) {
-    Say(window, "Target Color not Measure.", "ターゲットが測定されていません。");
+    Say(window, kNoTarget);
     return stop(WpxSearchEnd::kRefused);
   }
   if (core::CurrentHistoryStep != -1) {
-    Say(window, "Search Function can not use during correction work.", "修正調色中は検索機能は使用できません。");
+    Say(window, kNotDuringCorrection);
     return stop(WpxSearchEnd::kRefused);
   }
   CompleteSparkleGrades(work);
@@ -442,7 +436,7 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
   const int type = WpxSetSearchPatterns(w, core::TextureKind, car_maker);
   WpxSelectCoatParameters(work, 1);
   if (SearchAllSets({type, filter, kStepsWithAmounts, -1}) == 0) {
-    Say(window, kNoHits, kNoHitsJapanese);
+    Say(window, kNoHits);
     return stop(WpxSearchEnd::kNothing);
   }
   WpxRanking ranking;
@@ -451,22 +445,20 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
     const database::DatabaseReadSession session(true);
     ranking = WpxRankSearchHits(DBHitTable, WpxCheckHitCosts);
   }
-  if (ranking.failed_reads > 0)
-    Say(window, "Some database formulas could not be read and were left out.",
-        "読み込めない配合があったため、検索結果から除外しました。");
+  if (ranking.failed_reads > 0) Say(window, kUnreadLeftOut);
   if (ranking.kept == 0) {
-    Say(window, kNoHits, kNoHitsJapanese);
+    Say(window, kNoHits);
     return stop(WpxSearchEnd::kNothing);
   }
 
   const int filled = FillOutputs(ranking.kept, w);
   if (filled == -2) {
     // Nothing of a half-made list is stored; the store itself shows no box, so say it here.
-    Say(window, kReadError, kReadErrorJapanese);
+    Say(window, kReadError);
     return stop(WpxSearchEnd::kReadFailed);
   }
   if (filled == 0) {
-    Say(window, kNoHits, kNoHitsJapanese);
+    Say(window, kNoHits);
     return stop(WpxSearchEnd::kNothing);
   }
 
@@ -476,12 +468,12 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
     const int radar = WpxRadarFormula(best.OutputMark4, best.OutputMark2, best.OutputMark3);
     if (radar == -1) {
       // Said, not silent: the search would otherwise end with cleared outputs and no word why.
-      Say(window, kReadError, kReadErrorJapanese);
+      Say(window, kReadError);
       return stop(WpxSearchEnd::kReadFailed);
     }
     if (radar == 1) {
       core::WorkTable[work].WorkEditionFlag = 1;
-      RadarMessage(window, kRadarEnglish);
+      Say(window, kRadar);
     }
   }
   core::AccessTargetData(work, core::kTargetWrite);
@@ -500,12 +492,11 @@ WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window,
   if (work < 0 || work >= core::kWorkCount) return WpxSacEnd::kRefused;
   core::WorkRecord& w = core::WorkTable[work];
   if (core::WorkTable[work].WorkEditionFlag == 1) {
-    Say(window, "Forbiden to access color matching function. This formula is millimeter-wave radar corresponding type.",
-        "ミリ波レーダー対応配合の為、調色機能は使用できません。");
+    Say(window, kWpxRadarRefusal);
     return WpxSacEnd::kRefused;
   }
   if (w.TargetSpectra[0][0] == 0.0) {
-    Say(window, "Target Color not Measure.", "ターゲットが測定されていません。");
+    Say(window, kNoTarget);
     return WpxSacEnd::kRefused;
   }
   CompleteSparkleGrades(work);
@@ -530,7 +521,7 @@ WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window,
   // Steps whose status is active.
   const int total = SearchAllSets({type, filter, 4, -1});
   if (total == 0) {
-    Say(window, kNoHits, kNoHitsJapanese);
+    Say(window, kNoHits);
     core::CalcActivityState = 0;
     if (window.repaint) window.repaint();
     return WpxSacEnd::kNothing;
@@ -545,7 +536,7 @@ WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window,
     if (radar == -1) {
       // Said, not silent: the outputs are already cleared and the progress panel stays up, so
       // without a word the colourist could not tell a broken database from an empty result.
-      Say(window, kReadError, kReadErrorJapanese);
+      Say(window, kReadError);
       return WpxSacEnd::kReadFailed;
     }
     if (radar == 1) {
@@ -554,11 +545,11 @@ WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window,
       core::AccessTargetData(work, core::kTargetWrite);
       if (FillOutputs(n, w) == -2) {
         // Nothing is written of a half-filled list; said for the same reason as above.
-        Say(window, kReadError, kReadErrorJapanese);
+        Say(window, kReadError);
         return WpxSacEnd::kReadFailed;
       }
       core::WriteOutputsFirstImageOnly(work);
-      RadarMessage(window, kRadarUncorrectedEnglish);
+      Say(window, kRadarUncorrected);
       return WpxSacEnd::kRadar;
     }
   }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/colour/colour_types.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/store/db_records.h"
 #include "database/store/search_types.h"
@@ -36,6 +37,12 @@ WpxRanking WpxRankSearchHits(database::DBHitTableRecord& hits, const std::functi
 }  // namespace app
 
 namespace app {
+
+// A radar formula's refusal of colour matching, in English and Japanese only: the search and
+// correction, the correction and the history pager say it.
+inline constexpr core::LocalText kWpxRadarRefusal{
+    "Forbiden to access color matching function. This formula is millimeter-wave radar corresponding type.",
+    "ミリ波レーダー対応配合の為、調色機能は使用できません。"};
 
 struct WpxSearchWindow {
   std::function<void(std::string_view)> message;

@@ -7,7 +7,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/coat_layout.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
@@ -16,16 +16,13 @@ namespace app {
 
 namespace {
 
-struct Texts {
-  std::string_view english, japanese;
-  std::string_view In(int language) const { return language == core::kLanguageJapanese ? japanese : english; }
-};
-
-constexpr Texts kOverwrite{"Already weighing completed. Next weighing result will overwrite.",
-                           "既に計量が完了しています。結果は上書きされますが計量を続けますか？"};
-constexpr Texts kBeforeCalculation{"Can not weighing before calculation.", "計算前に計量はできません。"};
-constexpr Texts kBeforeCorrection{"Can not weighing before correction calculation.", "計算前に計量はできません。"};
-constexpr Texts kNotCompleted{"Weighing is not completed.", "計量が完了していません。"};
+// The weighing's questions and refusals: Japanese under Japanese, English under every other language.
+constexpr core::LocalText kOverwrite{"Already weighing completed. Next weighing result will overwrite.",
+                                     "既に計量が完了しています。結果は上書きされますが計量を続けますか？"};
+constexpr core::LocalText kBeforeCalculation{"Can not weighing before calculation.", "計算前に計量はできません。"};
+constexpr core::LocalText kBeforeCorrection{"Can not weighing before correction calculation.",
+                                            "計算前に計量はできません。"};
+constexpr core::LocalText kNotCompleted{"Weighing is not completed.", "計量が完了していません。"};
 
 // Adds d grams of the step's formula to the additions of the slots `in_coat` names and raises
 // `quantity` to `target`, only when the quantity is below it.
@@ -180,16 +177,15 @@ bool WpxWeighingMayStart(int kind, const WpxWeighingPrompts& prompts) {
   if (!scale && (!append || kind != kWpxWeighRemaining)) return false;
   if (kind == kWpxWeighRemaining && !append) return false;
 
-  const int language = core::CurrentLanguage;
   const int t = core::CurrentHistoryStep;
   const bool candidate_view = t < 0 || t >= core::kHistorySteps;
   core::HistoryRecord* step = candidate_view ? nullptr : &core::HistoryTable[t];
   // On the candidate view nothing of a step has been weighed.
   const int first_state = step ? WpxWeighState(*step, 0) : 0;
   const int second_state = step ? WpxWeighState(*step, 1) : 0;
-  auto ask = [&](const Texts& text) { return prompts.yes_no && prompts.yes_no(text.In(language)); };
-  auto refuse = [&](const Texts& text) {
-    if (prompts.refuse) prompts.refuse(text.In(language));
+  auto ask = [&](const core::LocalText& text) { return prompts.yes_no && prompts.yes_no(text.Current()); };
+  auto refuse = [&](const core::LocalText& text) {
+    if (prompts.refuse) prompts.refuse(text.Current());
     return false;
   };
 

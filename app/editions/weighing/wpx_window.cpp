@@ -40,7 +40,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/delimited_imports.h"
 #include "database/store/search_types.h"
@@ -178,16 +178,17 @@ int COrbanthDlgWPX::Work() { return std::clamp(core::CurrentWork, 0, core::kWork
 bool COrbanthDlgWPX::CandidateShown() { return WpxCandidateShown(); }
 
 std::string_view WpxStatusText(int activity, int language) {
-  static constexpr const char* kEnglish[] = {"", "Calculation Progress.", "Search Progress.", "Preparation Progress."};
-  static constexpr const char* kJapanese[] = {"", "計算中です。", "検索中です。", "計算準備中です。"};
+  static constexpr core::LocalText kStatus[] = {{"", ""},
+                                                {"Calculation Progress.", "計算中です。"},
+                                                {"Search Progress.", "検索中です。"},
+                                                {"Preparation Progress.", "計算準備中です。"}};
   if (activity < 0 || activity > 3) return {};
-  if (language == core::kLanguageEnglish) return kEnglish[activity];
-  if (language == core::kLanguageJapanese) return kJapanese[activity];
-  return {};
+  return kStatus[activity].Own(language);
 }
 
 const char* WpxMainPicturePath(int language) {
-  return language == core::kLanguageJapanese ? kWpxMainPicture : kWpxMainPictureEnglish;
+  static constexpr core::LocalText kPicture{kWpxMainPictureEnglish, kWpxMainPicture};
+  return kPicture.For(language).data();
 }
 
 void COrbanthDlgWPX::Hooks::RunWpxSplash() { gui::splash::RunWeighingSplash(); }
@@ -395,9 +396,9 @@ void COrbanthDlgWPX::EndUserDbEditMode(int work) {
 void COrbanthDlgWPX::OnNumber() {
   if (!Started()) return;
   if (core::UserDbEditMode == 1) {
-    const char* question = core::CurrentLanguage == core::kLanguageJapanese ? "ユーザーDB 編集モードを終了します。(Y/N)"
-                                                                            : "User DB Edit Mode Completed.(Y/N)";
-    if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+    static constexpr core::LocalText kEndEditMode{"User DB Edit Mode Completed.(Y/N)",
+                                                  "ユーザーDB 編集モードを終了します。(Y/N)"};
+    if (MessageBox(kEndEditMode.Current(), "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
     EndUserDbEditMode(Work());
   }
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
@@ -425,7 +426,9 @@ void COrbanthDlgWPX::OnType() {
 
 void COrbanthDlgWPX::LeaveEditedWork() {
   if (core::UserDbEditMode != 1) return;
-  Say("User DB Edit Mode Completed.", "ユーザーDB 編集モードを終了します。");
+  static constexpr core::LocalText kEditModeEnded{"User DB Edit Mode Completed.",
+                                                  "ユーザーDB 編集モードを終了します。"};
+  Say(kEditModeEnded);
   EndUserDbEditMode(Work());
 }
 
@@ -477,7 +480,9 @@ void COrbanthDlgWPX::OnNextHistory() {
 
 void COrbanthDlgWPX::OnSolid() {
   if (core::WorkTable[Work()].WorkEditionFlag == 1) {
-    Say("Can not use this function.", "規定周波数対応配合の為、調色機能は使用できません。");
+    static constexpr core::LocalText kRadarLocked{"Can not use this function.",
+                                                  "規定周波数対応配合の為、調色機能は使用できません。"};
+    Say(kRadarLocked);
     return;
   }
   const bool ok = gui::database::RunWeighingRecords(*this) == ui::IDOK;
@@ -492,9 +497,8 @@ void COrbanthDlgWPX::OnSolid() {
   Invalidate();
 }
 
-void COrbanthDlgWPX::Say(std::string_view english, std::string_view japanese) {
-  if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox(english);
-  if (core::CurrentLanguage == core::kLanguageJapanese) MessageBox(japanese);
+void COrbanthDlgWPX::Say(const core::LocalText& text) {
+  if (const std::string_view spoken = text.Spoken(); !spoken.empty()) MessageBox(spoken);
 }
 
 int COrbanthDlgWPX::Hooks::RunWpxMeasurement() { return gui::readings::RunCompactMeasureWeighing(); }
@@ -619,10 +623,9 @@ void COrbanthDlgWPX::OnOption() {
 
 void COrbanthDlgWPX::OnDataClear() {
   // Other languages are asked in English: nothing is emptied without a question.
-  const char* question = core::CurrentLanguage == core::kLanguageJapanese
-                             ? "警告！　データを消去します。よろしいですか？"
-                             : "Warning - Data Delete !! Are you Sure ?";
-  if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  static constexpr core::LocalText kDeleteWarning{"Warning - Data Delete !! Are you Sure ?",
+                                                  "警告！　データを消去します。よろしいですか？"};
+  if (MessageBox(kDeleteWarning.Current(), "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   const int work = Work();
   // Every image angle's records are emptied too: none of the deleted candidates' pictures may
   // come back with the work.
@@ -740,7 +743,9 @@ void COrbanthDlgWPX::OnLButtonDblClk(unsigned /*flags*/, ui::Point pt) {
 }
 
 void COrbanthDlgWPX::OnEditModeRefusal() {
-  Say("Can't operate during Edit Mode.", "編集モード中は、履歴操作はできません。");
+  static constexpr core::LocalText kEditModeRefusal{"Can't operate during Edit Mode.",
+                                                    "編集モード中は、履歴操作はできません。"};
+  Say(kEditModeRefusal);
 }
 
 void COrbanthDlgWPX::OnWeighCup(int id) { RunWeighing(id - id::kWeighFirst); }

@@ -252,8 +252,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void PaintFormula(int work, const gui::panels::WeighingFormulaLayout& layout);
   // The sample pictures of the target and of the shown trial, for the texture view.
   void LoadTrialPictures();
-  // English for language 0, Japanese for 5, no box for the others.
-  void Say(std::string_view english, std::string_view japanese);
+  // The window's messages are in English and Japanese only: another language shows no box.
+  void Say(const core::LocalText& text);
   WpxSearchWindow SearchWindow();
   void StartSolidFormulation(int line);
   // The maker and colour rows found again from the work's maker and colour texts (after an

@@ -25,7 +25,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
@@ -85,7 +85,8 @@ void COrbanthDlgWPX::DrawProgress() {
     // A run done before its first tick clears the panel too: its last drawing stays up under
     // the completion's message.
     if (core::FirstTickFlag < 0) core::FirstTickFlag = 0;
-    text = language == core::kLanguageJapanese ? "計算完了....." : "Calculate Completed";
+    static constexpr core::LocalText kCompleted{"Calculate Completed", "計算完了....."};
+    text = kCompleted.For(language);
   } else {
     text = "Terminate Calculation!!";
   }
@@ -230,6 +231,16 @@ bool COrbanthDlgWPX::CorrectByWeightInWindow(int job) {
   return true;
 }
 
+namespace {
+
+constexpr core::LocalText kNoTrialStep{"Illigal operation. Please measure actual data and set history.......",
+                                       "無効な操作です。計算を行うには実績塗板を計測して、修正履歴を進めてください。"};
+constexpr core::LocalText kTrialMeasured{"Already measured actual color. Please going to the next step.",
+                                         "実色が計測されています。計算する為には次回に進んでください。"};
+constexpr core::LocalText kNoTarget{"Nothing Target Information.", "見本色が計測されていません。"};
+
+}  // namespace
+
 void COrbanthDlgWPX::OnCorrection() {
   if (core::MeasureConditions.Started != 1) return;  // the data model is not loaded
   const bool running = core_.Calc().Active();
@@ -238,8 +249,7 @@ void COrbanthDlgWPX::OnCorrection() {
   if (!running) {
     if (gate_.Busy()) return;  // only a running calculation is reached while busy
     if (core::WorkTable[Work()].WorkEditionFlag == 1) {
-      Say("Forbiden to access color matching function. This formula is millimeter-wave radar corresponding type.",
-          "ミリ波レーダー対応配合の為、調色機能は使用できません。");
+      Say(kWpxRadarRefusal);
       return;
     }
     const core::WorkRecord& w = core::WorkTable[Work()];
@@ -247,18 +257,16 @@ void COrbanthDlgWPX::OnCorrection() {
     // Only a solid is formulated from a candidate; any other work is corrected from a
     // measured trial, one step on.
     if (!solid && CandidateShown()) {
-      Say("Illigal operation. Please measure actual data and set history.......",
-          "無効な操作です。計算を行うには実績塗板を計測して、修正履歴を進めてください。");
+      Say(kNoTrialStep);
       return;
     }
     if (!solid && core::HistoryTable[core::CurrentHistoryStep].TrialKind == 2) {
-      Say("Already measured actual color. Please going to the next step.",
-          "実色が計測されています。計算する為には次回に進んでください。");
+      Say(kTrialMeasured);
       return;
     }
     if (w.TargetSpectra[0][0] == 0.0) {
       core::TextureKind = -1;
-      Say("Nothing Target Information.", "見本色が計測されていません。");
+      Say(kNoTarget);
       return;
     }
     // The first batch is weighed, not corrected: nothing happens there.

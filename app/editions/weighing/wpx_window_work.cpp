@@ -158,7 +158,9 @@ void COrbanthDlgWPX::OnKillFocusWorkName() {
   if (work_name_ == before) return;
   constexpr std::size_t kNameBytes = 30;
   if (work_name_.size() > kNameBytes) {
-    Say("CHractor should be less than 30.", "入力の文字数は半角で最大30です。");
+    static constexpr core::LocalText kNameTooLong{"CHractor should be less than 30.",
+                                                  "入力の文字数は半角で最大30です。"};
+    Say(kNameTooLong);
     work_name_.resize(platform::text::FitOnBoundary(work_name_, kNameBytes));
   }
   core::WorkRecord& w = engine::CurrentJob();

@@ -13,6 +13,8 @@ extern std::int32_t CandidatePageFirst;                 // entry of the first pa
 extern std::int32_t CandidateChosen;                    // the entry OK adopts (a candidate row or a history step)
 extern std::int32_t CandidateCount;                     // rows listed, for the editions that bound paging by it
 extern std::int32_t CandidateStepMarks[kHistorySteps];  // history mode: working copy of the step marks
+extern std::int32_t TargetPictureLoaded;                // the image view's last target and column loads: 1 loaded
+extern std::int32_t ColumnPictureLoaded;
 extern std::int32_t CandidateViewKind;       // 0 reflectance, 1 delta L*a*b*, 2 image, 3 delta Sa Si G, 4 value
 extern std::int32_t CandidateAngleOffset;    // first geometry of the per-geometry lists
 extern std::int32_t CandidateImageIndex;     // image variant of the views

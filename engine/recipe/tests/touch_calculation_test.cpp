@@ -53,13 +53,13 @@ TEST(TouchCalculation, RefusalsByScreenModeAndTrialState) {
     SCOPED_TRACE(c.english ? c.english : "runs");
     ASSERT_EQ(refusal.has_value(), c.english != nullptr);
     if (refusal) {
-      EXPECT_EQ(std::string(refusal->In(0)), c.english);
+      EXPECT_EQ(std::string(refusal->For(0)), c.english);
     }
   }
   // The same state, worded for the work screen's remains case in Japanese.
   const auto japanese = CalculationRefusal(JobScreen::kWorkScreen, true, {1, 2, 2, 1});
-  EXPECT_EQ(std::string(japanese->In(5)), "残塗料計量し、次の回に進んでから計算してくだい。");
-  EXPECT_EQ(std::string(japanese->In(12)), "Hay can phan con lai va thuc hien buoc tiep theo.");
+  EXPECT_EQ(std::string(japanese->For(5)), "残塗料計量し、次の回に進んでから計算してくだい。");
+  EXPECT_EQ(std::string(japanese->For(12)), "Hay can phan con lai va thuc hien buoc tiep theo.");
 }
 
 TEST(TouchCalculation, VolumesOfTheFirstAndLaterSteps) {

@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "gui/candidates/candidate_exports.h"
 #include "gui/candidates/tests/candidate_test_support.h"
 #include "gui/common/image_angle_bar.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -247,6 +250,26 @@ TEST_F(StandardListTest, Screenshot) {
     EXPECT_TRUE(d.Screenshot("candidate_dialog_delta_texture.png"));
     d.Click(ui::IDCANCEL);
   });
+}
+
+// The image view loads the target's picture and each column's; its flags say whether the last
+// loads succeeded.
+TEST_F(StandardListTest, TheImageViewSaysWhichPicturesLoaded) {
+  const std::filesystem::path target =
+      platform::fs::HostPath(core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 0, 0));
+  std::filesystem::create_directories(target.parent_path());
+  ASSERT_TRUE(platform::gfx::Image::Create(4, 4).Save(target));
+  core::TargetPictureLoaded = core::ColumnPictureLoaded = -1;
+  CZQCandidate dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kViewButton0 + 2);
+    EXPECT_EQ(core::CandidateViewKind, 2);
+    EXPECT_EQ(core::TargetPictureLoaded, 1);
+    EXPECT_EQ(core::ColumnPictureLoaded, 0) << "no candidate has a picture";
+    d.Click(ui::IDCANCEL);
+  });
+  std::filesystem::remove(target);
+  core::CandidateViewKind = 0;
 }
 
 }  // namespace

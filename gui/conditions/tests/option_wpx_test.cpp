@@ -93,6 +93,12 @@ TEST(WpxOptionLists, CaptionsFollowTheLanguageAndCodesTheirEntries) {
   for (const Case& c : scales) EXPECT_EQ(wpx::ScaleEntry(c.code), c.entry) << c.code;
   EXPECT_EQ(wpx::SensorEntry(41), 2);
   EXPECT_EQ(wpx::SensorEntry(42), -1);
+  // The language list has Japanese and English; any other language selects no entry but is
+  // captioned in English.
+  const Case languages[] = {{5, 0}, {0, 1}, {3, -1}, {12, -1}};
+  for (const Case& c : languages) EXPECT_EQ(wpx::LanguageEntry(c.code), c.entry) << c.code;
+  EXPECT_EQ(wpx::LanguageCaptions(12), wpx::LanguageCaptions(0));
+  EXPECT_EQ(wpx::OptionPicturePath(12), wpx::OptionPicturePath(0));
 }
 
 TEST_F(WpxOptionTest, CostsAndQuantitiesAreWholeNumbers) {
@@ -147,6 +153,10 @@ TEST_F(WpxOptionTest, OkPutsTheChosenFolderInForceAndWritesItsCopy) {
   EXPECT_EQ(core::SettingsBlock.MaterialNameSetting, 0);
   ASSERT_FALSE(prompts_.Texts().empty());
   EXPECT_EQ(prompts_.Texts().back(), "Please Set Data file Path.");
+  // And back: the English colorant names.
+  core::OptionDraft.language = 0;
+  wpx::CommitWpxOptionDraft(folders_);
+  EXPECT_EQ(core::SettingsBlock.MaterialNameSetting, 1);
 }
 
 TEST_F(WpxOptionTest, RootScanKeepsFoldersAndDataFilesAndMarksThePaintLinesItHolds) {
@@ -192,6 +202,10 @@ TEST_F(WpxOptionTest, TheDialogEditsTheDraftAndThePictureAreasCloseIt) {
     EXPECT_EQ(d.dialog().GetDlgItemText(option_wpx::kQuantity1), "250");
     EXPECT_FALSE(d.Visible(ui::IDOK));
     EXPECT_EQ(d.Pixel(option_wpx::kPicture, 5, 5), platform::gfx::RGB(30, 60, 90));
+    d.Choose(option_wpx::kLanguage, 0);
+    EXPECT_EQ(core::OptionDraft.language, 5);
+    d.Choose(option_wpx::kLanguage, 1);
+    EXPECT_EQ(core::OptionDraft.language, 0);
     d.Choose(option_wpx::kScale, 3);
     d.Choose(option_wpx::kCorrection, 0);
     d.Type(option_wpx::kQuantity2, "40.9");

@@ -291,6 +291,24 @@ TEST_F(MeasureVarTest, TheConfigurationPageListsAndScrollsTheDefinition) {
   EXPECT_EQ(answers.Answered(), std::vector<int>{kMeasureDefineDialogId});
 }
 
+// With no geometry defined, the configuration page's list bar has the empty range.
+TEST_F(MeasureVarTest, TheConfigurationPagesBarIsEmptyWithoutAGeometry) {
+  testkit::ModalAnswers answers;
+  answers.Answer(kMeasureDefineDialogId, [] { return ui::IDCANCEL; });
+  testing::SaveWindowSettings();
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Choose(mv::kTab, 2);
+    std::memset(&core::SettingsBlock.WorkingGeometry, 0, sizeof core::SettingsBlock.WorkingGeometry);
+    testkit::Driver(dlg.config_page()).Paint();
+    ui::ScrollInfo info;
+    ASSERT_TRUE(dlg.config_page().GetDlgItem<ui::ScrollBar>(c3::kListBar).GetScrollInfo(&info, ui::SIF_RANGE));
+    EXPECT_EQ(info.nMin, 0);
+    EXPECT_EQ(info.nMax, -1);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(MeasureVarTest, TheDataPageSavesClearsAndReadsBackASide) {
   Rudu(0, 45, 15);
   Rudu(1, 45, 30);

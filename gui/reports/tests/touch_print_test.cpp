@@ -237,7 +237,7 @@ TEST_F(LabelFixture, FontsKeepThePagesCurrentFontsOtherAttributes) {
   auto sheet_dc = gfx::Canvas::Recording();
   sheet_dc->SetMapMode(gfx::MM_LOMETRIC);
   sheet_dc->SelectFont(current);
-  DrawFormulationSheetPage(*sheet_dc, *SheetLayoutFor(2100, 2970, 0, 0), SheetTexts{texts, "MODEL X", "2 Coat", false},
+  DrawFormulationSheetPage(*sheet_dc, *SheetLayoutFor(2100, 2970, 0, 0), SheetTexts{texts, "MODEL X", "2 Coat"},
                            SheetPage{page, 1000}, &qr, {}, {0, 600});
   EXPECT_TRUE(Has(sheet_dc->Calls(), "SelectFont(-108,0,0,0,700,1,0,0,128,\"Arial\")"));  // the title, 13 points
 }
@@ -255,7 +255,7 @@ TEST_F(LabelFixture, MissingBitmapsAreNotDrawn) {
 TEST_F(LabelFixture, LinesPastAZeroAmountFillTheGridOfBothPapers) {
   const SheetLayout s = *SheetLayoutFor(2100, 2970, 0, 0);
   const LabelLayout l = *LabelLayoutFor(620, 998);
-  SheetTexts sheet{texts, "MODEL X", "2 Coat", false};
+  SheetTexts sheet{texts, "MODEL X", "2 Coat"};
   for (const int count : {16, 17}) {
     std::vector<PrintLine> lines;
     for (int i = 0; i < count; ++i)
@@ -325,7 +325,7 @@ TEST_F(LabelFixture, SheetPageCellsAndLines) {
   auto dc = gfx::Canvas::Recording();
   dc->SetMapMode(gfx::MM_LOMETRIC);
   const SheetLayout s = *SheetLayoutFor(2100, 2970, 0, 0);
-  SheetTexts sheet{texts, "MODEL X", "2 Coat", true};
+  SheetTexts sheet{texts, "MODEL X", "2 Coat"};
   SheetPage sheet_page{page, 1000};
   DrawFormulationSheetPage(*dc, s, sheet, sheet_page, &qr, {}, {5, 600});
   const auto calls = dc->Calls();
@@ -345,7 +345,7 @@ TEST_F(LabelFixture, SheetPageCellsAndLines) {
   for (const bool one_can : {true, false}) {
     auto vi = gfx::Canvas::Recording();
     vi->SetMapMode(gfx::MM_LOMETRIC);
-    SheetTexts vietnamese{texts, "MODEL X", "2 Coat", false, one_can};
+    SheetTexts vietnamese{texts, "MODEL X", "2 Coat", one_can};
     DrawFormulationSheetPage(*vi, s, vietnamese, sheet_page, &qr, {}, {12, 600});
     EXPECT_TRUE(Has(vi->Calls(), one_can ? "DrawText(\"Son so\"," : "DrawText(\"SON SO\",")) << one_can;
   }

@@ -112,8 +112,8 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
   for (int i = 0; i < 15; ++i) {
     c[n++] = {kFirstAmountEdit + i, ControlKind::kEdit, "", kAmountX, RowY(i), 45, 18, kEditStyle};
     c[n++] = {kFirstAmountBar + i, ControlKind::kScrollBar, "", kAmountX + 47, RowY(i) + 1, 80, 16, ui::SBS_HORZ};
-    c[n++] = {kPick[i], ControlKind::kButton, "-", 325, RowY(i), 37, 17, ui::WS_TABSTOP};
-    c[n++] = {kPickTen[i], ControlKind::kButton, "", 363, RowY(i), 37, 17, ui::WS_TABSTOP};
+    c[n++] = {kPick[i], ControlKind::kButton, "-", 325, RowY(i), 37, 17, ui::WS_TABSTOP | ui::BS_MULTILINE};
+    c[n++] = {kPickTen[i], ControlKind::kButton, "", 363, RowY(i), 37, 17, ui::WS_TABSTOP | ui::BS_MULTILINE};
   }
   for (int k = 0; k < 5; ++k) {
     const int edit = k < 4 ? kGroupEdit[k] : kTotalEdit, bar = k < 4 ? kGroupBar[k] : kTotalBar;

@@ -1174,6 +1174,12 @@ TEST(TouchConfiguration, PaintTypeRowsOfEveryAreaGoBothWays) {
   EXPECT_EQ(RowOfScale(1, 100), 3);
   EXPECT_EQ(RowOfScale(1, 55), 0);
   EXPECT_EQ(LanguageOfRow(RowOfLanguage(12)), 12);
+  // The list's rows are Japanese, English, Vietnamese; another language shows the first row, and
+  // a row outside the list is English.
+  for (const auto& [code, row] : {std::pair{5, 0}, {0, 1}, {12, 2}, {1, 0}, {9, 0}})
+    EXPECT_EQ(RowOfLanguage(code), row);
+  for (const auto& [row, code] : {std::pair{0, 5}, {1, 0}, {2, 12}, {-1, 0}, {3, 0}})
+    EXPECT_EQ(LanguageOfRow(row), code);
 }
 
 // A caption wider than the room before its control is condensed to end inside that room; one
@@ -1242,6 +1248,46 @@ TEST_F(TouchScreensTest, ConfigurationRepaintsThePictureAfterAColorimeterChoice)
     d.Paint();
     EXPECT_EQ(page.Pixel(panel.x, panel.y), picture);
   });
+}
+
+// The configuration captions of two lines in English and Vietnamese are one line between them
+// in Japanese; two Vietnamese captions are one line too. A language the edition does not speak
+// takes the English captions.
+TEST_F(TouchScreensTest, ConfigurationCaptionsTakeTheirLinesByLanguage) {
+  struct Case {
+    int language;
+    std::vector<std::string> drawn, not_drawn;
+  };
+  const Case cases[] = {
+      {0,
+       {"TextOut(430,85,\"PREPARATION\")", "TextOut(430,101,\"METHOD\")", "TextOut(70,423,\"THE NUMBER OF\")",
+        "TextOut(70,439,\"COLOR MATCHING\")", "TextOut(430,553,\"in charge\")"},
+       {"TextOut(430,94,"}},
+      {1, {"TextOut(430,85,\"PREPARATION\")", "TextOut(430,537,\"Person\")"}, {}},
+      {5,
+       {"TextOut(430,94,\"作業モード\")", "TextOut(70,431,\"調色件数表示\")", "TextOut(430,545,\"ワーク担当者\")"},
+       {"TextOut(430,85,", "TextOut(430,101,"}},
+      {12,
+       {"TextOut(430,85,\"CHE DO LAM VIEC\")", "TextOut(430,101,\"PHUONG PHAP\")",
+        "TextOut(70,431,\"SO LUONG MAU SAC\")", "TextOut(430,545,\"Nguoi lam viec\")"},
+       {"TextOut(70,423,", "TextOut(430,537,"}},
+  };
+  for (const Case& c : cases) {
+    core::CurrentLanguage = c.language;
+    OnConfigurationScreen([&](HRWDialog07& config, platform::testkit::Driver&, platform::testkit::Driver&) {
+      // The page draws through its own device context.
+      ui::input::RecordDrawing(config, true);
+      config.PaintLabels();
+      const std::vector<std::string> calls = ui::input::RecordedDrawing(config);
+      ui::input::RecordDrawing(config, false);
+      const auto drawn = [&](const std::string& call) {
+        return std::any_of(calls.begin(), calls.end(), [&](const std::string& d) { return d.rfind(call, 0) == 0; });
+      };
+      for (const std::string& call : c.drawn) EXPECT_TRUE(drawn(call)) << c.language << " " << call;
+      for (const std::string& call : c.not_drawn) EXPECT_FALSE(drawn(call)) << c.language << " " << call;
+    });
+  }
+  core::CurrentLanguage = 0;
 }
 
 // A colorimeter list left without a choice changes neither stored word; the live model still

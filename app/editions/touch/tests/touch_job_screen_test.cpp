@@ -1091,7 +1091,6 @@ TEST_F(WorkScreenAppendTest, ThePrintsCarryTheJobsAndTheCandidatesTexts) {
       const gui::reports::SheetTexts sheet = page.CollectSheetTexts(print.texts);
       EXPECT_EQ(sheet.model, jp ? "JP MODEL" : "MODEL");
       EXPECT_EQ(sheet.coat_type, jp ? "３コート" : "3 Coat");
-      EXPECT_EQ(sheet.japanese_face, jp);
     });
   }
   core::CurrentLanguage = 0;

@@ -42,6 +42,8 @@ TEST(WpxRemainingPaint, TypedCupsAreRefusedWhenACupOutweighsItsPaintOrASecondCup
   bad.cup[0] = 1.0f;
   EXPECT_EQ(WpxRemainRefusal(bad, 0), "Cup or Total Remain weight is Invalid. Please check it.");
   EXPECT_EQ(WpxRemainRefusal(bad, 5), "カップ重量、または残塗料重量が無効です。再度入力してください。");
+  // No entry is refused without a word: another language is told in English.
+  for (const int language : {3, 12}) EXPECT_EQ(WpxRemainRefusal(bad, language), WpxRemainRefusal(bad, 0)) << language;
 }
 
 class WpxRemainingPaintTest : public window_testing::MainWindowTest {
@@ -212,6 +214,9 @@ TEST_F(WpxRemainingPaintTest, TheStepForwardRefusesInItsOrderAndOpensAStepWithBo
     const WpxForward result = WpxStepForward(0, 2, [] { return false; });
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(WpxForwardText(result, 0), c.text);
+    // The pager's refusals are said in English and Japanese only.
+    EXPECT_EQ(WpxForwardText(result, 5).empty(), *c.text == '\0');
+    EXPECT_TRUE(WpxForwardText(result, 12).empty());
     if (result != WpxForward::kStepped) {
       EXPECT_EQ(core::CurrentHistoryStep, before);
     }
