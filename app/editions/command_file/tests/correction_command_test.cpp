@@ -102,6 +102,28 @@ class CorrectionCommandTest : public CommandRunTest {
     ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
   }
 
+  // A two-coat slot work whose target has a black beside its metallic, and step 0 a measured
+  // trial of the metallic alone at `amount`.
+  void SetUpOneMetallicWork(double amount) {
+    calc::testing::KnownSlots target, trial;
+    target.Add(kSetBlack, 1.5, 0, core::kAbsorption).Add(0, 20.0, 0, core::kMetallic);
+    trial.Add(0, amount, 0, core::kMetallic);
+    core::ClearWorkSlot(kWork);
+    core::WorkRecord& w = core::WorkTable[kWork];
+    w.CoatType = 200;
+    w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
+    engine::SimulateSlotsReflectance(target.s.Ids, target.s.Amounts, target.s.Layers, target.s.Classes, w.TargetSpectra,
+                                     w.SubstrateSpectra);
+    ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+    core::ClearHistoryData(0);
+    core::HistoryRecord& h = core::HistoryTable[0];
+    h.Slots = trial.s;
+    engine::SimulateSlotsReflectance(trial.s.Ids, trial.s.Amounts, trial.s.Layers, trial.s.Classes, h.TrialSpectra,
+                                     w.SubstrateSpectra);
+    h.TrialKind = 2;
+    ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
+  }
+
   // The optimisers' objective of a prediction against the current work's target, with the
   // job's colour difference per geometry.
   static double ObjectiveOf(const core::AngleSpectra& prediction) {
@@ -194,27 +216,7 @@ TEST_F(CorrectionCommandTest, RejectedCommandsAnswerErrorAndCorrectNothing) {
 // at 100 percent).
 TEST_F(CorrectionCommandTest, NothingCorrectedIsAnError) {
   const auto unmeasured = [this] { SetUpWork(-1); };
-  const auto one_metallic = [](double amount) {
-    return [amount] {
-      calc::testing::KnownSlots target, trial;
-      target.Add(kSetBlack, 1.5, 0, core::kAbsorption).Add(0, 20.0, 0, core::kMetallic);
-      trial.Add(0, amount, 0, core::kMetallic);
-      core::ClearWorkSlot(kWork);
-      core::WorkRecord& w = core::WorkTable[kWork];
-      w.CoatType = 200;
-      w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
-      engine::SimulateSlotsReflectance(target.s.Ids, target.s.Amounts, target.s.Layers, target.s.Classes,
-                                       w.TargetSpectra, w.SubstrateSpectra);
-      ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
-      core::ClearHistoryData(0);
-      core::HistoryRecord& h = core::HistoryTable[0];
-      h.Slots = trial.s;
-      engine::SimulateSlotsReflectance(trial.s.Ids, trial.s.Amounts, trial.s.Layers, trial.s.Classes, h.TrialSpectra,
-                                       w.SubstrateSpectra);
-      h.TrialKind = 2;
-      ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
-    };
-  };
+  const auto one_metallic = [this](double amount) { return [this, amount] { SetUpOneMetallicWork(amount); }; };
   struct Case {
     const char* what;
     std::function<void()> set_up;
@@ -440,23 +442,9 @@ TEST_F(CorrectionCommandTest, TheIdealPredictionOfAnAddOnlyCorrectionOnlySetsIts
 // An add-only correction that only rescales its one colorant is not stored; its free copy,
 // predicted into the step on the way, must not leave the step looking like a correction.
 TEST_F(CorrectionCommandTest, AnUnstoredAddOnlyCorrectionLeavesNoIdealPredictionBehind) {
-  calc::testing::KnownSlots target, trial;
-  target.Add(kSetBlack, 1.5, 0, core::kAbsorption).Add(0, 20.0, 0, core::kMetallic);
-  trial.Add(0, 50.0, 0, core::kMetallic);
-  core::ClearWorkSlot(kWork);
-  core::WorkRecord& w = core::WorkTable[kWork];
-  w.CoatType = 200;
-  w.IdealPredictionFlag = 1;
-  w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
-  engine::SimulateSlotsReflectance(target.s.Ids, target.s.Amounts, target.s.Layers, target.s.Classes, w.TargetSpectra,
-                                   w.SubstrateSpectra);
-  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
-  core::ClearHistoryData(0);
+  SetUpOneMetallicWork(50.0);
+  core::WorkTable[kWork].IdealPredictionFlag = 1;
   core::HistoryRecord& h = core::HistoryTable[0];
-  h.Slots = trial.s;
-  engine::SimulateSlotsReflectance(trial.s.Ids, trial.s.Amounts, trial.s.Layers, trial.s.Classes, h.TrialSpectra,
-                                   w.SubstrateSpectra);
-  h.TrialKind = 2;
   engine::WeightBeforeAdding(h) = engine::BaseWeightBeforeAdding(h) = 250.0;
   ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
   constexpr double kUnset = -7.0;
