@@ -4,13 +4,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/data/settings_block.h"
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/device_ports.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "instruments/instrument_reply.h"
 #include "instruments/protocols.h"
 #include "platform/prompt/prompt.h"
@@ -96,19 +97,19 @@ bool Usable(const std::uint8_t* reply, long count, std::size_t data_bytes) {
 }
 
 void ShowConnectionMessage() {
-  static const char* const kTexts[] = {
-      "Please check Spectrophotometer connection ! (Error 1)",
-      "Per favore controllare la connessione dello spettrofotometro !",
-      "Controlez la connexion du spectrophotometre !",
-      "Bitte die Spektrophotometerverbindung uberprufen !",
-      "Controlar la conexion del espectrofotometro !",
-      "分光光度計の接続を確認してください。",
-  };
-  const int language = std::atomic_ref<std::int32_t>(core::CurrentLanguage).load(std::memory_order_relaxed);
-  ShowDeviceMessage(core::IsFiveLanguageCode(language) || language == core::kLanguageJapanese
-                        ? kTexts[language]
-                        : "Please check Spectrophotometer connection !",
-                    platform::prompt::MB_OK);
+  // The five languages and Japanese have their own texts; English alone names the error.
+  static constexpr core::LocalText kCheckLink{
+      .english = "Please check Spectrophotometer connection !",
+      .japanese = "分光光度計の接続を確認してください。",
+      .italian = "Per favore controllare la connessione dello spettrofotometro !",
+      .french = "Controlez la connexion du spectrophotometre !",
+      .german = "Bitte die Spektrophotometerverbindung uberprufen !",
+      .spanish = "Controlar la conexion del espectrofotometro !"};
+  static constexpr core::LocalChoice<bool> kNamesError{.english = true};
+  const int language = core::CurrentLanguageCode();
+  std::string text(kCheckLink.For(language));
+  if (kNamesError.Own(language).value_or(false)) text += " (Error 1)";
+  ShowDeviceMessage(text, platform::prompt::MB_OK);
 }
 
 // The (set, geometry) of each slot geometry; set -1 leaves it zero.

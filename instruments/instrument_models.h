@@ -9,6 +9,10 @@
 namespace instruments {
 
 inline constexpr int kInstrumentModelCount = 46;
+// How many models, from the first, the compact measuring dialogs offer in their model list: the
+// QT dialog's list ends before the later models, the others' after the first 28.
+inline constexpr int kCompactQtListedModels = 22;
+inline constexpr int kCompactListedModels = 28;
 inline constexpr int kGeometryRows = 30;
 
 // Illumination elevation, illumination azimuth, detection elevation, detection azimuth (degrees).

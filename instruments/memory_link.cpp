@@ -9,7 +9,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_buffer.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "instruments/byk_mac.h"
 #include "instruments/byk_micro_tri.h"
@@ -65,14 +65,18 @@ bool StoreBlock(const std::string& block, int slot, MemoryFamily family) {
   return true;
 }
 
+// The weighing edition says a library read's failure in Japanese too; the others in English.
+constexpr core::LocalText kPortFailure{"Open Port Failer!!", "ポート異常です。"};
+constexpr core::LocalText kReadingFailure{"Reading Failer!!", "読み込みに失敗しました。"};
+
 // The failure of a library read as the editions other than the five-language one report it.
 void ReportLibraryFailure(MemoryFamily family, int result) {
   if (family == MemoryFamily::kQt) return;
-  const bool japanese = family == MemoryFamily::kWpx && core::CurrentLanguage == core::kLanguageJapanese;
-  if (result == -1)
-    ShowDeviceMessage(japanese ? "ポート異常です。" : "Open Port Failer!!", platform::prompt::MB_OK, true);
-  if (result == -2)
-    ShowDeviceMessage(japanese ? "読み込みに失敗しました。" : "Reading Failer!!", platform::prompt::MB_OK, true);
+  auto show = [&](const core::LocalText& text) {
+    ShowDeviceMessage(family == MemoryFamily::kWpx ? text.Current() : text.english, platform::prompt::MB_OK, true);
+  };
+  if (result == -1) show(kPortFailure);
+  if (result == -2) show(kReadingFailure);
 }
 
 // Which slots a successful library read marks.
@@ -260,14 +264,13 @@ int ReadTouchSensor(std::int32_t* slot_flags, int selected) {
     return 1;
   }
   if (mac && (r == -1 || r == -2)) {
-    static constexpr const char* kTexts[2][3] = {
-        {"Open Port Failer!!", "Khong mo duoc cong!!", "ポート異常です。"},
-        {"Reading Failer!!", "Doc khong thanh cong!!", "読み込みに失敗しました。"}};
-    const int language = core::CurrentLanguage == core::kLanguageJapanese     ? 2
-                         : core::CurrentLanguage == core::kLanguageVietnamese ? 1
-                                                                              : 0;
+    static constexpr core::LocalText kTouchPortFailure{"Open Port Failer!!", "ポート異常です。",
+                                                       "Khong mo duoc cong!!"};
+    static constexpr core::LocalText kTouchReadingFailure{"Reading Failer!!", "読み込みに失敗しました。",
+                                                          "Doc khong thanh cong!!"};
     // The touch screens' boxes carry the edition's title.
-    platform::prompt::MessageBox(kTexts[r == -1 ? 0 : 1][language], "Tavrin", platform::prompt::MB_OK);
+    platform::prompt::MessageBox((r == -1 ? kTouchPortFailure : kTouchReadingFailure).Current(), "Tavrin",
+                                 platform::prompt::MB_OK);
   }
   return 0;
 }

@@ -5,7 +5,7 @@
 #include "core/data/records/delimited_text.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "platform/fs/fs.h"
 
@@ -13,16 +13,12 @@ namespace core {
 
 int CoatTypeDisplayName(std::string& text) {
   if (CurrentWork < 0 || CurrentWork >= kWorkCount) return -1;
-  struct Group {
-    const char* english;
-    const char* japanese;
-  };
-  static constexpr Group kGroups[7] = {{"2 Coat", "２コート"},  {"Solid", "ソリッド"},     {"3 Coat", "３コート"},
-                                       {"Candy", "キャンディ"}, {"Multi Layer", "マルチ"}, {"3 Coat", "３コート"},
-                                       {"C Solid", "Cソリッド"}};
+  static constexpr LocalText kGroups[7] = {{"2 Coat", "２コート"},  {"Solid", "ソリッド"},     {"3 Coat", "３コート"},
+                                           {"Candy", "キャンディ"}, {"Multi Layer", "マルチ"}, {"3 Coat", "３コート"},
+                                           {"C Solid", "Cソリッド"}};
   const int group = CoatLayoutOf(WorkTable[CurrentWork].CoatType).display_group;
   if (group < 0) return -1;
-  text = CurrentLanguage == core::kLanguageJapanese ? kGroups[group].japanese : kGroups[group].english;
+  text = kGroups[group].Current();
   return group;
 }
 

@@ -14,7 +14,7 @@
 #include "core/data/state/database_set.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "database/formula_key_collection.h"
 #include "database/maintenance/maintenance_utilities.h"
 #include "database/store/db_records.h"
@@ -31,11 +31,25 @@ constexpr const char* kTitle = "Tavrin";
 constexpr std::size_t kHaigoFields = 91;
 constexpr std::size_t kKihonFields = 12;
 
-const char* Tr(const char* english, const char* vietnamese, const char* japanese) {
-  return core::CurrentLanguage == core::kLanguageJapanese     ? japanese
-         : core::CurrentLanguage == core::kLanguageVietnamese ? vietnamese
-                                                              : english;
-}
+// The import speaks English, Japanese and Vietnamese.
+constexpr core::LocalText kProgressTitle{"import MZ-R data", "MZ-Rデータインポート", "Nhap du lieu MZ-R"};
+constexpr core::LocalText kFileNotFound{"FILE %s NOT FOUND.", "ファイルがありません。\n%s", "Khong tim thay tep %s."};
+constexpr core::LocalText kNoCurrentRecord{"Cannot get current database record",
+                                           "データベースの現在レコードの取得は失敗しました。",
+                                           "Khong the lay ban ghi co so du lieu hien tai"};
+constexpr core::LocalText kNoReflectanceFiles{"[%s] cannot find MZ-R reflection csv files",
+                                              "[%s] MZ-Rの反射率csvファイルは見つかりませんでした。",
+                                              "[%s] khong the tim thay tep csv cua phan anh MZ-R."};
+constexpr core::LocalText kAnalyzing{"[%s]Analyzing...%d/%d records.  Added %d records",
+                                     "[%s]解析中...%d/%d件  追加済:%d件",
+                                     "[%s]Dang phan tich ...%d/%d ban ghi Da them %d ban ghi"};
+constexpr core::LocalText kWrongPaintType{"[%s] cannot import data from MZ-R",
+                                          "[%s]にはMZ-Rデータインポートできません。",
+                                          "[%s] khong the nhap du lieu tu MZ-R."};
+constexpr core::LocalText kFinished{
+    "MZ-R data import finished, %d records inserted. Tavrin need to be restarted",
+    "MZ-Rデータ共有が完了しました。%d件データを追加しました。\nTavrinを終了します。",
+    "Chia se voi do lieu MZ-R da hoan tat. %d du lieu duoc them vao. \nThoat khoi Tavrin."};
 
 std::string Trim(std::string_view s) {
   const auto b = s.find_first_not_of(" \t\r\n");
@@ -520,8 +534,7 @@ void FillColourTexts(const std::array<std::string, 7>& info, const std::string& 
 MzrImportReport ImportMZRData(const std::string& folder, const std::string& code) {
   MzrImportReport report;
   core::WriteUserOperationLog("->ImportMZRData start");
-  auto progress =
-      core::OpenProgressWindow(F("%s: %s", Tr("import MZ-R data", "Nhap du lieu MZ-R", "MZ-Rデータインポート"), code));
+  auto progress = core::OpenProgressWindow(F("%s: %s", kProgressTitle.Current().data(), code));
   auto cancelled = [&](const std::string& text, int percent) {
     return progress && !progress->SetProgress(text, percent);
   };
@@ -539,7 +552,7 @@ MzrImportReport ImportMZRData(const std::string& folder, const std::string& code
     const std::string path = folder + "\\" + names[t];
     if (core::ReadDelimitedFile(path, tables[t], ',') <= 0) {
       core::WriteUserOperationLog("<-ImportMZRData failed. %s NOT found", path.c_str());
-      Inform(F(Tr("FILE %s NOT FOUND.", "Khong tim thay tep %s.", "ファイルがありません。\n%s"), path));
+      Inform(F(kFileNotFound.Current().data(), path));
       close();
       return report;
     }
@@ -548,8 +561,7 @@ MzrImportReport ImportMZRData(const std::string& folder, const std::string& code
   const int start = AccessDatabaseRecord(kDbCount, 0, 0, 0);
   if (start == -1) {
     core::WriteUserOperationLog("<-ImportMZRData failed. get db count failed");
-    Inform(Tr("Cannot get current database record", "Khong the lay ban ghi co so du lieu hien tai",
-              "データベースの現在レコードの取得は失敗しました。"));
+    Inform(std::string(kNoCurrentRecord.Current()));
     close();
     return report;
   }
@@ -577,18 +589,13 @@ MzrImportReport ImportMZRData(const std::string& folder, const std::string& code
     for (const std::string& f : FilesUnder(folder + "\\" + pass.refs[1], "*.csv")) files.push_back(f);
     if (files.empty()) {
       core::WriteUserOperationLog(" ImportMZRData [%s] No ref csv files", label.c_str());
-      Inform(F(Tr("[%s] cannot find MZ-R reflection csv files", "[%s] khong the tim thay tep csv cua phan anh MZ-R.",
-                  "[%s] MZ-Rの反射率csvファイルは見つかりませんでした。"),
-               label));
+      Inform(F(kNoReflectanceFiles.Current().data(), label));
       break;
     }
     const int count = static_cast<int>(files.size());
     for (int i = 0; i < count; ++i) {
       char text[256];
-      std::snprintf(text, sizeof text,
-                    Tr("[%s]Analyzing...%d/%d records.  Added %d records",
-                       "[%s]Dang phan tich ...%d/%d ban ghi Da them %d ban ghi", "[%s]解析中...%d/%d件  追加済:%d件"),
-                    label.c_str(), i, count, current - start);
+      std::snprintf(text, sizeof text, kAnalyzing.Current().data(), label.c_str(), i, count, current - start);
       if (cancelled(text, i * 100 / count)) {
         core::WriteUserOperationLog(" ImportMZRData user cancelled");
         break;
@@ -626,19 +633,13 @@ MzrImportReport ImportMZRData(const std::string& folder, const std::string& code
   }
   if (!any_pass) {
     core::WriteUserOperationLog(" ImportMZRData Wrong PaintType %s", code.c_str());
-    Inform(F(Tr("[%s] cannot import data from MZ-R", "[%s] khong the nhap du lieu tu MZ-R.",
-                "[%s]にはMZ-Rデータインポートできません。"),
-             code));
+    Inform(F(kWrongPaintType.Current().data(), code));
   }
   close();
   report.inserted = current - start;
   core::WriteUserOperationLog("<-ImportMZRData finished %d records inserted", report.inserted);
   char done[512];
-  std::snprintf(done, sizeof done,
-                Tr("MZ-R data import finished, %d records inserted. Tavrin need to be restarted",
-                   "Chia se voi do lieu MZ-R da hoan tat. %d du lieu duoc them vao. \nThoat khoi Tavrin.",
-                   "MZ-Rデータ共有が完了しました。%d件データを追加しました。\nTavrinを終了します。"),
-                report.inserted);
+  std::snprintf(done, sizeof done, kFinished.Current().data(), report.inserted);
   Inform(done);
   report.ended = true;
   core::EndProgram(0);

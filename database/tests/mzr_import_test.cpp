@@ -153,6 +153,19 @@ TEST_F(MzrImportTest, RefusedPaintTypeAndMissingTables) {
   EXPECT_FALSE(ImportMZRData("C:\\nowhere", "ORL").ended);
   EXPECT_TRUE(exit_->codes.empty());
   EXPECT_EQ(prompter_->Texts().back(), "FILE C:\\nowhere\\haigo.csv NOT FOUND.");
+  // The import speaks Japanese and Vietnamese too, and English in every other language.
+  const struct {
+    int language;
+    const char* text;
+  } kCases[] = {{5, "ファイルがありません。\nC:\\nowhere\\haigo.csv"},
+                {12, "Khong tim thay tep C:\\nowhere\\haigo.csv."},
+                {9, "FILE C:\\nowhere\\haigo.csv NOT FOUND."}};
+  for (const auto& c : kCases) {
+    core::CurrentLanguage = c.language;
+    ImportMZRData("C:\\nowhere", "ORL");
+    EXPECT_EQ(prompter_->Texts().back(), c.text) << c.language;
+  }
+  core::CurrentLanguage = 0;
 }
 
 // A reflectance file is read as written: the VOR number keeps its blanks (it then matches no

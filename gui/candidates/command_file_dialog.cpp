@@ -4,7 +4,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/dialog_words.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "gui/candidates/command_file_panels.h"
 #include "gui/candidates/open.h"
@@ -78,22 +78,12 @@ constexpr ui::DialogTemplate kTemplate{kCandidateCommandFileDialogId,
                                        kControls,
                                        true};
 
-const char* BackgroundFile(int language) {
-  switch (language) {
-    case core::kLanguageEnglish:
-      return "C:\\Corvane\\TL_OSD\\VLD_CANDIDATE_E.bmp";
-    case core::kLanguageItalian:
-      return "C:\\Corvane\\TL_OSD\\VLD_CANDIDATE_I.bmp";
-    case core::kLanguageFrench:
-      return "C:\\Corvane\\TL_OSD\\VLD_CANDIDATE_F.bmp";
-    case core::kLanguageGerman:
-      return "C:\\Corvane\\TL_OSD\\VLD_CANDIDATE_G.bmp";
-    case core::kLanguageSpanish:
-      return "C:\\Corvane\\TL_OSD\\VLD_CANDIDATE_S.bmp";
-    default:
-      return nullptr;
-  }
-}
+// The five languages have a background picture; under another the list is drawn without one.
+constexpr core::LocalText kBackground{.english = "C:\\Corvane\\TL_OSD\\VLD_CANDIDATE_E.bmp",
+                                      .italian = "C:\\Corvane\\TL_OSD\\VLD_CANDIDATE_I.bmp",
+                                      .french = "C:\\Corvane\\TL_OSD\\VLD_CANDIDATE_F.bmp",
+                                      .german = "C:\\Corvane\\TL_OSD\\VLD_CANDIDATE_G.bmp",
+                                      .spanish = "C:\\Corvane\\TL_OSD\\VLD_CANDIDATE_S.bmp"};
 
 }  // namespace
 
@@ -112,7 +102,8 @@ bool CZQCandidateQd::OnInitDialog() {
   OpenList();
   SetWindowText(HistoryMode() ? "History" : "Candidate");
   for (std::int32_t& m : core::CandidatePanelMode) m = 0;
-  if (const char* file = BackgroundFile(core::CurrentLanguage)) background_.Load(platform::fs::HostPath(file));
+  if (const std::string_view file = kBackground.Spoken(); file.data() != nullptr)
+    background_.Load(platform::fs::HostPath(file));
   for (int i = 0; i < 4; ++i)
     ratings_[i].Load(platform::fs::HostPath(std::string("C:\\Corvane\\TL_OSD\\") + kRatingPictures[i]));
   return true;

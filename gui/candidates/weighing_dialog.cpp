@@ -12,7 +12,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/edition_profile.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/store/control_state.h"
 #include "database/store/db_records.h"
@@ -79,14 +79,40 @@ constexpr ui::DialogTemplate kTemplate{kCandidateWeighingDialogId,
                                        kControls,
                                        true};
 
+// The weighing face's pictures, of the list and of the edit mode's list.
+constexpr core::LocalText kListFace{"C:\\Corvane\\TL_WPX\\WPX_CANDIDATEN_ENG.bmp",
+                                    "C:\\Corvane\\TL_WPX\\WPX_CANDIDATEN.bmp"};
+constexpr core::LocalText kEditFace{"C:\\Corvane\\TL_WPX\\WPX_CANDIDATED_ENG.bmp",
+                                    "C:\\Corvane\\TL_WPX\\WPX_CANDIDATED.bmp"};
+
 const char* BackgroundFile() {
-  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese, edit = database::UserDbEditMode == 1;
   if (core::CurrentEdition().tablet_dialogs) return "C:\\Corvane\\TL_STD\\CANDIDATE_ENG.bmp";
   if (!CurrentCandidateRules().weighing_face) return nullptr;
-  if (!edit)
-    return japanese ? "C:\\Corvane\\TL_WPX\\WPX_CANDIDATEN.bmp" : "C:\\Corvane\\TL_WPX\\WPX_CANDIDATEN_ENG.bmp";
-  return japanese ? "C:\\Corvane\\TL_WPX\\WPX_CANDIDATED.bmp" : "C:\\Corvane\\TL_WPX\\WPX_CANDIDATED_ENG.bmp";
+  return (database::UserDbEditMode == 1 ? kEditFace : kListFace).Current().data();
 }
+
+// The panel's texts are in English and Japanese.
+constexpr core::LocalText kBlockTotal{"    Total %6.1fg", "    合計  %6.1fg"};
+constexpr core::LocalText kFormulationTitle{"FORMULATION : %d/%d", "配合 : %d/%d"};
+constexpr core::LocalText kFirstTitle{"HISTORY    :F", "配合履歴 初回"};
+constexpr core::LocalText kCorrectionTitle{"HISTORY    :C%d", "配合履歴 補正%d"};
+constexpr core::LocalText kCost{"      COST:%5.0f", "     ｺｽﾄ:%5.0f"};
+constexpr core::LocalText kCoarseness{"COARSENESS:%4.1f", "目の粗さ:%4.1f"};
+constexpr core::LocalText kNotes{"NOTES:%s", " ｺﾒﾝﾄ:%s"};
+constexpr core::LocalText kCarMakerLine{"CAR MAKER:%s", "   ｶｰﾒｰｶｰ:%s"};
+constexpr core::LocalText kColourCodeLine{"     CODE:%s", "  ｶﾗｰｺｰﾄﾞ:%s"};
+constexpr core::LocalText kIdCodeLabel{"  ID CODE:", " 管理番号:"};
+constexpr core::LocalText kNotesLabel{"    NOTES:", " コメント:"};
+// The database entry a candidate came from, by set: the general, private and shared sets. The
+// Japanese shared line adds the entry's first extra header text.
+constexpr core::LocalText kGeneralEntry{"GeneralDB:%06d-%d", "   汎用DB:%06d-%d"};
+constexpr core::LocalText kPrivateEntry{"PrivateDB:%06d-%d"};
+constexpr core::LocalText kSharedEntry{" ShareDB:%06d-%d", "  共有DB:%06d-%d,%s"};
+// Japanese names a private entry by its step, not its numbers: the first, none, a correction.
+constexpr core::LocalChoice<bool> kPrivateEntryByStep{false, true};
+constexpr core::LocalText kPrivateFirstStep{.english = {}, .japanese = "       初回(ﾕｰｻﾞｰﾃﾞｰﾀ)"};
+constexpr core::LocalText kPrivateNoStep{.english = {}, .japanese = "       ----(ﾕｰｻﾞｰﾃﾞｰﾀ)"};
+constexpr core::LocalText kPrivateCorrectionStep{.english = {}, .japanese = "       修正 %d 回目(ﾕｰｻﾞｰﾃﾞｰﾀ)"};
 
 // The grams of a line of `percent` on basis `basis`, or the step's addition.
 double Grams(double percent, double basis, double addition, bool history) {
@@ -114,7 +140,6 @@ struct PanelCost {
 
 void Block(std::vector<WeighingLine>& out, const std::vector<Item>& items, double basis, bool history, int pitch,
            int& row, gfx::Color colour, PanelCost& cost, bool solid_swatches) {
-  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   double total = 0;
   for (const Item& it : items) {
     if (!ValidColorant(it.category, it.id)) continue;
@@ -134,8 +159,7 @@ void Block(std::vector<WeighingLine>& out, const std::vector<Item>& items, doubl
     total += g;
     ++row;
   }
-  out.push_back(
-      {29, pitch * row, gfx::RGB(55, 210, 55), Format(japanese ? "    合計  %6.1fg" : "    Total %6.1fg", total)});
+  out.push_back({29, pitch * row, gfx::RGB(55, 210, 55), Format(kBlockTotal.Current().data(), total)});
   ++row;
 }
 
@@ -161,9 +185,8 @@ bool DeleteListedStep(int h) {
   const int entry = row.OutputMark2, step = row.OutputMark3;
   // A blanked panel names no step any more: asking would offer to delete nothing.
   if (entry == -1) return false;
-  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
-  if (platform::prompt::MessageBox(japanese ? "削除しても宜しいですか(Y/N)" : "Are you sure(Y/N)", "",
-                                   platform::prompt::MB_YESNO) != platform::prompt::IDYES)
+  static constexpr core::LocalText kQuestion{"Are you sure(Y/N)", "削除しても宜しいですか(Y/N)"};
+  if (platform::prompt::MessageBox(kQuestion.Current(), "", platform::prompt::MB_YESNO) != platform::prompt::IDYES)
     return false;
   // The step is deleted in its own set, and only once: a second request finds it deleted.
   core::DBSetSelector = static_cast<std::int16_t>(CandidateDbSet(row));
@@ -252,49 +275,45 @@ void SlotBlocks(std::vector<WeighingLine>& out, const PanelFormula& formula, int
 
 // The weighing face's lines of a candidate: its maker, codes and notes, and the database
 // entry it came from.
-void WeighingFaceLines(std::vector<WeighingLine>& out, const core::OutputRecord& o, bool japanese) {
+void WeighingFaceLines(std::vector<WeighingLine>& out, const core::OutputRecord& o) {
   const gfx::Color grey = gfx::RGB(170, 170, 170);
   // The block's first row is 43, as the formula's first line stands on its first row 11;
   // a block one row lower would cut the last line at the panel's foot.
   int info = 43;
-  const std::string maker = WeighingCarMaker(FromField(o.HeaderText4), japanese);
-  out.push_back({0, 11 * info++, grey, Format(japanese ? "   ｶｰﾒｰｶｰ:%s" : "CAR MAKER:%s", maker.c_str())});
-  out.push_back(
-      {0, 11 * info++, grey, Format(japanese ? "  ｶﾗｰｺｰﾄﾞ:%s" : "     CODE:%s", FromField(o.HeaderText3).c_str())});
+  const std::string maker = WeighingCarMaker(FromField(o.HeaderText4), core::CurrentLanguageCode());
+  out.push_back({0, 11 * info++, grey, Format(kCarMakerLine.Current().data(), maker.c_str())});
+  out.push_back({0, 11 * info++, grey, Format(kColourCodeLine.Current().data(), FromField(o.HeaderText3).c_str())});
   int y = 11 * info++;
-  out.push_back({0, y, grey, japanese ? " 管理番号:" : "  ID CODE:"});
+  out.push_back({0, y, grey, std::string(kIdCodeLabel.Current())});
   out.push_back({71, y, grey, FromField(o.HeaderText2), false, -1, -1, 0, 0, 250, y + 11 + 3});
   y = 11 * info++;
-  out.push_back({0, y, grey, japanese ? " コメント:" : "    NOTES:"});
+  out.push_back({0, y, grey, std::string(kNotesLabel.Current())});
   out.push_back({71, y, grey, FromField(o.Comment), false, -1, -1, 0, 0, 250, y + 4 * 11 + 3});
   info += 3;
   if (o.OutputMark2 != -1) {
     const int set = CandidateDbSet(o);
     std::string text;
-    if (japanese && set == 1) {
-      text = o.OutputMark3 == 0  ? "       初回(ﾕｰｻﾞｰﾃﾞｰﾀ)"
-             : o.OutputMark3 < 0 ? "       ----(ﾕｰｻﾞｰﾃﾞｰﾀ)"
-                                 : Format("       修正 %d 回目(ﾕｰｻﾞｰﾃﾞｰﾀ)", o.OutputMark3);
+    if (set == 1 && kPrivateEntryByStep.Current()) {
+      text = o.OutputMark3 == 0  ? std::string(kPrivateFirstStep.Current())
+             : o.OutputMark3 < 0 ? std::string(kPrivateNoStep.Current())
+                                 : Format(kPrivateCorrectionStep.Current().data(), o.OutputMark3);
     } else if (set == 0) {
-      text = Format(japanese ? "   汎用DB:%06d-%d" : "GeneralDB:%06d-%d", o.OutputMark2, o.OutputMark3);
+      text = Format(kGeneralEntry.Current().data(), o.OutputMark2, o.OutputMark3);
     } else if (set == 1) {
-      text = Format("PrivateDB:%06d-%d", o.OutputMark2, o.OutputMark3);
+      text = Format(kPrivateEntry.Current().data(), o.OutputMark2, o.OutputMark3);
     } else if (set == 2) {
-      // The Japanese line names the shared entry by its first extra header text.
       const auto* first = reinterpret_cast<const char*>(o.ComplexBlock444);
-      text = japanese ? Format("  共有DB:%06d-%d,%s", o.OutputMark2, o.OutputMark3,
-                               std::string(first, ::strnlen(first, 32)).c_str())
-                      : Format(" ShareDB:%06d-%d", o.OutputMark2, o.OutputMark3);
+      text = Format(kSharedEntry.Current().data(), o.OutputMark2, o.OutputMark3,
+                    std::string(first, ::strnlen(first, 32)).c_str());
     }
     if (!text.empty()) out.push_back({0, 11 * info + 5, gfx::RGB(100, 190, 190), text});
   }
 }
 
 // A candidate's lines under its formula: the term captions and its notes.
-void CandidateInfoLines(std::vector<WeighingLine>& out, const core::OutputRecord& o, bool japanese,
-                        PanelLayout layout) {
+void CandidateInfoLines(std::vector<WeighingLine>& out, const core::OutputRecord& o, PanelLayout layout) {
   if (CurrentCandidateRules().weighing_face) {
-    WeighingFaceLines(out, o, japanese);
+    WeighingFaceLines(out, o);
     return;
   }
   const gfx::Color grey = gfx::RGB(170, 170, 170);
@@ -320,8 +339,8 @@ void CandidateInfoLines(std::vector<WeighingLine>& out, const core::OutputRecord
     // it shows the adopted candidate's notes, the same in all four panels, where the box
     // shows what tells this entry apart.
     const int top = 11 * 48, foot = kPanelAreas[0].bottom - kPanelAreas[0].top + 1;
-    out.push_back({28, top, olive, Format(japanese ? " ｺﾒﾝﾄ:%s" : "NOTES:%s", FromField(o.Comment).c_str()), false, -1,
-                   -1, 0, 0, 240, std::min(top + 3 * 11 + 3, foot)});
+    out.push_back({28, top, olive, Format(kNotes.Current().data(), FromField(o.Comment).c_str()), false, -1, -1, 0, 0,
+                   240, std::min(top + 3 * 11 + 3, foot)});
   }
 }
 
@@ -334,14 +353,13 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
   const int coat = history ? work.CoatType : core::OutputTable[e].OutputMark1;
   const PanelLayout layout = LayoutForCoatType(coat);
   if (layout == PanelLayout::kNone || (layout == PanelLayout::kSlots && !core::IsWorkSlotCoatType(coat))) return out;
-  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   std::string title;
   if (!history)
-    title = Format(japanese ? "配合 : %d/%d" : "FORMULATION : %d/%d", e + 1, core::CandidateCount);
+    title = Format(kFormulationTitle.Current().data(), e + 1, core::CandidateCount);
   else if (e == 0)
-    title = japanese ? "配合履歴 初回" : "HISTORY    :F";
+    title = kFirstTitle.Current();
   else
-    title = Format(japanese ? "配合履歴 補正%d" : "HISTORY    :C%d", e);
+    title = Format(kCorrectionTitle.Current().data(), e);
   out.push_back({15, 6, gfx::RGB(220, 220, 30), title, true});
   if (ListedStepDeleted(e)) return out;
 
@@ -385,18 +403,19 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
     SlotBlocks(out, formula, row, cost);
   }
   if (CurrentCandidateRules().cost_option && core::TabletOptionSwitches[5] == 1 && cost.known && cost.sum != 0.0f)
-    out.push_back({70, 438, gfx::RGB(200, 120, 200),
-                   Format(japanese ? "     ｺｽﾄ:%5.0f" : "      COST:%5.0f", static_cast<double>(cost.sum))});
+    out.push_back({70, 438, gfx::RGB(200, 120, 200), Format(kCost.Current().data(), static_cast<double>(cost.sum))});
   if (!history && (layout != PanelLayout::kTwoCoat || !core::IsSolid(work.CoatType)))
     out.push_back({70, 456, gfx::RGB(250, 250, 170),
-                   Format(japanese ? "目の粗さ:%4.1f" : "COARSENESS:%4.1f",
+                   Format(kCoarseness.Current().data(),
                           core::CoarsenessFromTexture(std::span<const float, 10>(o.TextureValues)))});
-  if (!history) CandidateInfoLines(out, o, japanese, layout);
+  if (!history) CandidateInfoLines(out, o, layout);
   return out;
 }
 
-std::string WeighingCarMaker(const std::string& field, bool japanese) {
-  if (japanese) {
+std::string WeighingCarMaker(const std::string& field, int language) {
+  // The field holds the Japanese name after its prefix, then the English one after a colon.
+  static constexpr core::LocalChoice<bool> kJapaneseName{false, true};
+  if (kJapaneseName.For(language)) {
     const std::size_t start = std::min<std::size_t>(field.size(), platform::text::FitOnBoundary(field, 3));
     std::string rest = field.substr(start);
     rest = rest.substr(0, platform::text::FitOnBoundary(rest, 29));
@@ -510,16 +529,20 @@ void CZQCandidateWpx::DrawPanels() {
 }
 
 void CZQCandidateWpx::DrawAmountHeader() {
-  static const char* const kEnglish[3] = {"  Total  ", " 1000g ", "Append"};
-  static const char* const kJapanese[3] = {" 現在量 ", " 1000g ", " 追加量 "};
-  const int m = core::AmountDisplayMode, l = core::CurrentLanguage;
-  if (m < 0 || m > 2 || (l != 0 && l != 5)) return;
+  // Shown in English and Japanese alone; the English "Total" stands a pixel higher.
+  static constexpr core::LocalText kHeaders[3] = {
+      {"  Total  ", " 現在量 "}, {" 1000g ", " 1000g "}, {"Append", " 追加量 "}};
+  static constexpr core::LocalChoice<int> kTotalY{11, 12};
+  const int m = core::AmountDisplayMode;
+  if (m < 0 || m > 2) return;
+  const std::string_view header = kHeaders[m].Spoken();
+  if (header.data() == nullptr) return;
   ui::ClientDC dc(GetDlgItem(kHeaderAnchor));
   dc.SelectFont(gfx::Font::Create(24, 0, 0, 0, gfx::FW_BOLD, false, false, false, 128, "Meiryo UI"));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(206, 214, 227));
   dc.SetTextColor(gfx::RGB(0, 0, 0));
-  dc.TextOut(-56, l == 0 && m == 0 ? 11 : 12, l == 5 ? kJapanese[m] : kEnglish[m]);
+  dc.TextOut(-56, m == 0 ? kTotalY.Current() : 12, header);
 }
 
 void CZQCandidateWpx::OnPage(int id) {

@@ -56,10 +56,10 @@ struct WeighingLine {
   int right = 0, bottom = 0;  // not 0: the text is word-wrapped within (x, y)-(right, bottom)
   bool solid_swatch = false;  // an absorption swatch from the solid-colour table
 };
-// The car maker as the weighing edition shows it: Japanese after the field's three-byte prefix
-// up to its first ":" (29 bytes at most); English what follows the last ":" of bytes 2..32, the
-// whole field when none holds one.
-std::string WeighingCarMaker(const std::string& field, bool japanese);
+// The car maker as the weighing edition shows it in a language: Japanese after the field's
+// three-byte prefix up to its first ":" (29 bytes at most); the others what follows the last
+// ":" of bytes 2..32, the whole field when none holds one.
+std::string WeighingCarMaker(const std::string& field, int language);
 std::vector<WeighingLine> WeighingPanelLines(int e);
 
 class CZQCandidateWpx : public platform::ui::Dialog, public CandidateListBase {

@@ -11,7 +11,7 @@
 #include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/tables/edition_profile.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "gui/common/edition_colours.h"
 #include "gui/database/coordinate_scatter_types.h"
 #include "gui/database/open.h"
@@ -214,18 +214,15 @@ bool ScatterView::OnInitDialog() {
     for (int axis = 0; axis < 3; ++axis) SetDifferenceOffsetBar(axis);
   }
   if (policy_.window == View3DWindow::kDifference && core::CurrentEdition().difference_view_captions) {
-    const char* const* captions = nullptr;
-    static constexpr const char* kEnglish[3] = {"Outline", "Number", "Return"};
-    static constexpr const char* kJapanese[3] = {"ｱｳﾄﾗｲﾝ", "ナンバー", "戻る"};
-    static constexpr const char* kChinese[3] = {"辺縁物作", "数字", "返回"};
-    if (core::CurrentLanguage == core::kLanguageEnglish) captions = kEnglish;
-    if (core::CurrentLanguage == core::kLanguageJapanese) captions = kJapanese;
-    if (core::CurrentLanguage == core::kLanguageChinese) captions = kChinese;
-    if (captions != nullptr) {
-      SetDlgItemText(kOutline, captions[0]);
-      SetDlgItemText(kScale, captions[1]);
-      SetDlgItemText(ui::IDCANCEL, captions[2]);
-    }
+    // The captions are in English, Japanese and Chinese; another language keeps the template's.
+    static constexpr struct {
+      int id;
+      core::LocalText text;
+    } kCaptions[] = {{kOutline, {.english = "Outline", .japanese = "ｱｳﾄﾗｲﾝ", .chinese = "辺縁物作"}},
+                     {kScale, {.english = "Number", .japanese = "ナンバー", .chinese = "数字"}},
+                     {ui::IDCANCEL, {.english = "Return", .japanese = "戻る", .chinese = "返回"}}};
+    for (const auto& c : kCaptions)
+      if (const std::string_view text = c.text.Spoken(); text.data() != nullptr) SetDlgItemText(c.id, text);
   }
   core::ScatterSelectedEntry = -1;
   // The difference view opens with its numbers, target mark and range filter off.

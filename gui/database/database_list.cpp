@@ -16,7 +16,7 @@
 #include "core/data/state/merge_state.h"
 #include "core/data/state/side_images.h"
 #include "core/data/tables/coat_layout.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "database/hit_list.h"
 #include "database/hit_list_exports.h"
 #include "database/hit_loading.h"
@@ -285,7 +285,7 @@ void DatabaseList::ApplyEditionFaces() {
     w.EnableWindow(false);
     w.ShowWindow(ui::SW_HIDE);
   };
-  auto caption = [this](int id, const char* text) {
+  auto caption = [this](int id, std::string_view text) {
     if (ui::Window w = GetDlgItem<ui::Window>(id)) w.SetWindowText(text);
   };
   const ListEdition& edition = CurrentListEdition();
@@ -301,18 +301,24 @@ void DatabaseList::ApplyEditionFaces() {
   for (int id : kBitmapButtons) hide(id);
   for (int id : kTermIndicators) hide(id);
   for (int id : kBitmapIndicators) hide(id);
-  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
-  SetWindowText(jp ? "ユーザーデータの検索結果" : "User Data Search Result");
-  caption(kDeleteAll, jp ? "複数削除" : "Multi Delete");
-  if (!variant_.full) caption(kChangeActivationAll, jp ? "選択項目の反転" : "Inversion");
-  if (jp) {
-    caption(kFormulaPart, "原色/バインダー");
-    caption(kDelete, "一件削除");
-    caption(kSelectContinue, "次を選択");
-    caption(kSelectAll, "全件選択");
-    caption(kUnSelect, "複数選択の解除");
-    caption(kReturn, "戻る");
-  }
+  static constexpr core::LocalText kUserTitle{"User Data Search Result", "ユーザーデータの検索結果"};
+  static constexpr core::LocalText kMultiDelete{"Multi Delete", "複数削除"};
+  static constexpr core::LocalText kInversion{"Inversion", "選択項目の反転"};
+  // Japanese captions; under another language the template's English ones stand.
+  static constexpr struct {
+    int id;
+    core::LocalText text;
+  } kUserCaptions[] = {{kFormulaPart, {.english = {}, .japanese = "原色/バインダー"}},
+                       {kDelete, {.english = {}, .japanese = "一件削除"}},
+                       {kSelectContinue, {.english = {}, .japanese = "次を選択"}},
+                       {kSelectAll, {.english = {}, .japanese = "全件選択"}},
+                       {kUnSelect, {.english = {}, .japanese = "複数選択の解除"}},
+                       {kReturn, {.english = {}, .japanese = "戻る"}}};
+  SetWindowText(kUserTitle.Current());
+  caption(kDeleteAll, kMultiDelete.Current());
+  if (!variant_.full) caption(kChangeActivationAll, kInversion.Current());
+  for (const auto& c : kUserCaptions)
+    if (const std::string_view text = c.text.Spoken(); text.data() != nullptr) caption(c.id, text);
   ::database::ListAmountMode = 1;
 }
 
@@ -525,10 +531,10 @@ void DatabaseList::OnDelete() {
   if (!DatabaseRight()) return;
   const int h = CurrentHit();
   if (h < 0) return;
-  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
-  if (Say(jp ? "黄色で選択された配合を削除します。よろしいですか？"
-             : "Are you Sure Delte Data(Yellow Indicator Selected)?",
-          prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) != prompt::IDYES)
+  static constexpr core::LocalText kDeleteOne{"Are you Sure Delte Data(Yellow Indicator Selected)?",
+                                              "黄色で選択された配合を削除します。よろしいですか？"};
+  if (Say(std::string(kDeleteOne.Current()), prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) !=
+      prompt::IDYES)
     return;
   // A step that could not be deleted stays in the list: its data are still live.
   if (::database::DeleteHitSteps({h}).empty()) ::database::RemoveHitsFromList({h});
@@ -538,15 +544,16 @@ void DatabaseList::OnDelete() {
 
 void DatabaseList::OnDeleteAll() {
   if (!DatabaseRight()) return;
-  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
+  static constexpr core::LocalText kNoneMarked{"Total Selected Count is Zero.", "青色で配合を選択してください。"};
+  static constexpr core::LocalText kDeleteMarked{"Are you Sure all Selected Data Delete? (Blue indicator selected)",
+                                                 "青色で選択された配合を削除します。よろしいですか？"};
   const std::vector<int> marked = ::database::MarkedHits();
   if (marked.empty()) {
-    Say(jp ? "青色で配合を選択してください。" : "Total Selected Count is Zero.", prompt::MB_OK | prompt::MB_ICONSTOP);
+    Say(std::string(kNoneMarked.Current()), prompt::MB_OK | prompt::MB_ICONSTOP);
     return;
   }
-  if (Say(jp ? "青色で選択された配合を削除します。よろしいですか？"
-             : "Are you Sure all Selected Data Delete? (Blue indicator selected)",
-          prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) != prompt::IDYES)
+  if (Say(std::string(kDeleteMarked.Current()), prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) !=
+      prompt::IDYES)
     return;
   const std::vector<int> failed = ::database::DeleteHitSteps(marked);
   ::database::ManageDatabaseEntry(4, 0, 0);

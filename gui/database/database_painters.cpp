@@ -12,7 +12,6 @@
 #include "core/data/state/busy_animation_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
 #include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/store/control_state.h"
@@ -276,10 +275,21 @@ constexpr core::LocalText kRecordNumber{
 constexpr core::LocalText kSeriesNumber{
     .english = "DB Series Number:%d", .japanese = "DBｼﾘｰｽﾞﾅﾝﾊﾞｰ:%d", .chinese = "数据連続番号:%d"};
 
-std::string FormulaPanelHeader(int step, int language) {
-  const std::string_view header = (step < 0    ? kCandidateHeader
-                                   : step == 0 ? kFirstHeader
-                                               : kCorrectionHeader)
+namespace {
+
+// The weighing editions have no Chinese texts: their panel speaks English there and shows no header.
+core::LocalText ForEdition(core::LocalText text, const FormulaPanelStyle& style) {
+  if (style.weighing) text.chinese = {};
+  return text;
+}
+
+}  // namespace
+
+std::string FormulaPanelHeader(int step, int language, const FormulaPanelStyle& style) {
+  const std::string_view header = ForEdition(step < 0    ? kCandidateHeader
+                                             : step == 0 ? kFirstHeader
+                                                         : kCorrectionHeader,
+                                             style)
                                       .Own(language);
   if (header.empty()) return {};
   return step > 0 ? Format(header.data(), step) : std::string(header);
@@ -288,7 +298,7 @@ std::string FormulaPanelHeader(int step, int language) {
 void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyle& style) {
   const int saved = dc.SaveDC();
   graphs::graph_paint::Begin(dc, client);
-  const int language = style.weighing && core::CurrentLanguage == core::kLanguageChinese ? -1 : core::CurrentLanguage;
+  const int language = core::CurrentLanguage;
   const int step = core::CurrentHistoryStep;
   const bool candidate = step < 0 || step >= core::kHistorySteps;
   const int out = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
@@ -304,7 +314,7 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
   dc.SetBkMode(gfx::OPAQUE);
   font(18);
   dc.SetTextColor(RGB(220, 220, 30));
-  dc.TextOut(left + 15, 6, FormulaPanelHeader(candidate ? -1 : step, language));
+  dc.TextOut(left + 15, 6, FormulaPanelHeader(candidate ? -1 : step, language, style));
 
   // A group: (category, first slot, last slot) of the grouped formula; category 4 additives.
   struct Group {
@@ -380,7 +390,7 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
     // The slot layout's second total only follows a listed line.
     if (slot_layout && &layer == &layers.back() && number == 1) break;
     dc.SetTextColor(RGB(55, 210, 55));
-    dc.TextOut(left + 29, row * 24, Format(kPanelTotal.For(language).data(), total * 10));
+    dc.TextOut(left + 29, row * 24, Format(ForEdition(kPanelTotal, style).For(language).data(), total * 10));
     ++row;
   }
   if (::database::UserDbEditMode == 1 && out < ::database::kHitCapacity) {
@@ -388,8 +398,8 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
     dc.SetTextColor(RGB(210, 210, 55));
     const int record = ::database::DBHitTable.entry[out] + 1;
     const int series = ::database::DBHitTable.step[out] + 1;
-    dc.TextOut(left + 50, 360, Format(kRecordNumber.For(language).data(), record));
-    dc.TextOut(left + 50, 384, Format(kSeriesNumber.For(language).data(), series));
+    dc.TextOut(left + 50, 360, Format(ForEdition(kRecordNumber, style).For(language).data(), record));
+    dc.TextOut(left + 50, 384, Format(ForEdition(kSeriesNumber, style).For(language).data(), series));
   }
   dc.RestoreDC(saved);
 }

@@ -68,7 +68,7 @@ void DrawFormulaPanel(platform::ui::Window panel, const FormulaPanelStyle& style
 void PaintFormulaPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, const FormulaPanelStyle& style = {});
 // The panel's header for the shown step (-1 a candidate) and language; empty under a
 // language the panel has no text for.
-std::string FormulaPanelHeader(int step, int language);
+std::string FormulaPanelHeader(int step, int language, const FormulaPanelStyle& style = {});
 
 // --- the busy animation: 145 frames of a turning hand, each followed by a wait of
 // BusyFrameMilliseconds that processes no messages.

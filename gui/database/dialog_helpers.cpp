@@ -6,7 +6,6 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
-#include "core/data/tables/language_table.h"
 #include "database/store/db_records.h"
 #include "database/store/search_types.h"
 #include "platform/text/text.h"
@@ -86,14 +85,10 @@ bool EndWhileCalculating(platform::ui::Dialog& dialog) {
   return true;
 }
 
-bool Say(platform::ui::Dialog& dialog, const char* english, const char* japanese, const char* chinese) {
-  const int language = core::CurrentLanguage;
-  const char* text = language == core::kLanguageEnglish    ? english
-                     : language == core::kLanguageJapanese ? japanese
-                     : language == core::kLanguageChinese  ? chinese
-                                                           : nullptr;
-  if (text != nullptr) dialog.MessageBox(text);
-  return text != nullptr;
+bool Say(platform::ui::Dialog& dialog, const core::LocalText& text) {
+  const std::string_view shown = text.Spoken();
+  if (shown.data() != nullptr) dialog.MessageBox(shown);
+  return shown.data() != nullptr;
 }
 
 int PictureCommandArea(platform::ui::Point pt) {

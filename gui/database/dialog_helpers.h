@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/data/spectra.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "platform/ui/dialog.h"
 
@@ -38,10 +39,9 @@ const core::AngleSpectra& ShownSpectra();
 // work tables then.
 bool EndWhileCalculating(platform::ui::Dialog& dialog);
 
-// Shows the text of CurrentLanguage in a message box over `dialog`: English under 0,
-// Japanese under 5, Chinese under 9 (when given); under any other language nothing is shown.
-// True when a text was shown.
-bool Say(platform::ui::Dialog& dialog, const char* english, const char* japanese, const char* chinese = nullptr);
+// Shows the text the row gives in the current language itself in a message box over `dialog`;
+// under a language it gives none nothing is shown. True when a text was shown.
+bool Say(platform::ui::Dialog& dialog, const core::LocalText& text);
 
 // The command area of an edition-12 background picture under a client point: 1 to 4 for the
 // four rectangles along its foot (bounds included), 0 for none.

@@ -15,7 +15,7 @@
 #include "core/data/state/database_set.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/tables/edition_profile.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/database_control.h"
 #include "database/hit_ranking.h"
@@ -112,6 +112,44 @@ constexpr int kMaxCandidates = 100;
 // The joined colour search's private hits: their entry's own target, header text 3 whole.
 constexpr CandidateLoad kPrivateOwnTarget{.private_against_own_target = true, .private_whole_text3 = true};
 
+// The window's messages are in English, Japanese and Chinese; under another language it says nothing.
+constexpr core::LocalText kFacePicture{"C:\\Corvane\\TL_WPX\\WPX_DATABASE_ENG.BMP",
+                                       "C:\\Corvane\\TL_WPX\\WPX_DATABASE.BMP"};
+
+constexpr core::LocalText kNoHeaderData{
+    .english = "Not Input Header Data.", .japanese = "項目データが入力されていません.", .chinese = "未輸入字段数据"};
+constexpr core::LocalText kNoActualData{
+    .english = "Actual data is nothing.", .japanese = "実績データがありません.", .chinese = "没有実績数据"};
+constexpr core::LocalText kRegistered{
+    .english = "Data Base Registrate Completed.", .japanese = "登録を完了しました.", .chinese = "注冊已完成"};
+constexpr core::LocalText kNoTarget{.english = "Target Color Information not Input.",
+                                    .japanese = "目標色が計測されていません.",
+                                    .chinese = "未測量目標顔色"};
+// The user database's own searches end the Chinese text with a stop.
+constexpr core::LocalText kNoTargetForUserDb{
+    .english = kNoTarget.english, .japanese = kNoTarget.japanese, .chinese = "未測量目標顔色."};
+constexpr core::LocalText kNoCodes{.english = "Code Information not Input.",
+                                   .japanese = "コード情報が入力されていません。",
+                                   .chinese = "未輸入代符信息"};
+constexpr core::LocalText kNoCodesForOneSet{
+    .english = kNoCodes.english, .japanese = kNoCodes.japanese, .chinese = "未輸入代符信息。"};
+constexpr core::LocalText kWorkAreaHasData{.english = "Work Area has Data. Please operate again after data clear.",
+                                           .japanese = "データが存在します。データクリアの後、再度実行して下さい。",
+                                           .chinese = "数据存在。擦除数据，然后重試。"};
+constexpr core::LocalText kOverHundred{.english = "Search Result more than 100.",
+                                       .japanese = "検索結果が100件を超えています.",
+                                       .chinese = "超寸 100 件捜索結果"};
+constexpr core::LocalText kOverHundredNarrow{
+    .english = "Search Result is more than 100. Please Modefy Search Condition.",
+    .japanese = "検索結果が100件を超えています。検索条件を変更して下さい。",
+    .chinese = "超寸 100 件捜索結果。更改捜索条件。"};
+constexpr core::LocalText kEditModeStarts{.english = "Start User Data Base Edit Mode.",
+                                          .japanese = "ユーザーデータベース編集モードに入ります。",
+                                          .chinese = "更改数据編集模式。"};
+constexpr core::LocalText kNothingFound{.english = "There is nothing Search Result.",
+                                        .japanese = "検索の結果、該当は有りません。",
+                                        .chinese = "捜索結果不。"};
+
 bool WorkAreaEmpty() {
   for (const core::HistoryRecord& h : core::HistoryTable)
     if (h.TrialSpectra[0][0] != 0) return false;
@@ -122,9 +160,7 @@ bool WorkAreaEmpty() {
 
 CDBctlDialogByk::CDBctlDialogByk(ui::Window parent) : Dialog(kTemplate, parent) {}
 
-bool CDBctlDialogByk::Say(const char* english, const char* japanese, const char* chinese) {
-  return dbdialog::Say(*this, english, japanese, chinese);
-}
+bool CDBctlDialogByk::Say(const core::LocalText& text) { return dbdialog::Say(*this, text); }
 
 bool CDBctlDialogByk::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -154,30 +190,31 @@ bool CDBctlDialogByk::OnInitDialog() {
 
   const core::EditionProfile& edition = core::CurrentEdition();
   if (edition.user_database_captions) {
-    const int language = core::CurrentLanguage;
+    // Japanese and Chinese captions; under another language the template's English ones stand.
     struct Caption {
       int id;
-      const char* jp;
-      const char* cn;
+      core::LocalText text;
     };
     static constexpr Caption kCaptions[] = {
-        {kSaveInUserDb, "ユーザーＤＢ登録", "个人数据注冊"},
-        {kUserDbSearchByColor, "ユーザーＤＢ検索 (カラー)", "个人数据捜索 (顔色)"},
-        {kUserDbSearchByTerms, "ユーザーＤＢ検索 (項目)", "个人数据捜索 (項目)"},
-        {kDbSearchByColor, "ＤＢ検索 (カラー)", "数据捜索 (顔色)"},
-        {kDbSearchByTerms, "ＤＢ検索 (項目)", "数据捜索 (項目)"},
-        {kAllSearchByColor, "全ＤＢ検索 (カラー)", "全部数据捜索 (顔色)"},
-        {kAllSearchByTerms, "全ＤＢ検索 (項目)", "全部数据捜索 (項目)"},
-        {kDataEdit, "データ編集", "数据編集"},
-        {kConvert, "コンバート", "変換"},
-        {kCancel, "戻る", "返回"},
-        {kLabels[0], "カーメーカー", "汽車制造商"},
-        {kLabels[1], "カラーコード", "顔色代符"},
-        {kLabels[2], "ＩＤナンバー", "ＩＤ代符"},
-        {kLabels[3], "コメント", "注釈"},
+        {kSaveInUserDb, {.english = {}, .japanese = "ユーザーＤＢ登録", .chinese = "个人数据注冊"}},
+        {kUserDbSearchByColor,
+         {.english = {}, .japanese = "ユーザーＤＢ検索 (カラー)", .chinese = "个人数据捜索 (顔色)"}},
+        {kUserDbSearchByTerms,
+         {.english = {}, .japanese = "ユーザーＤＢ検索 (項目)", .chinese = "个人数据捜索 (項目)"}},
+        {kDbSearchByColor, {.english = {}, .japanese = "ＤＢ検索 (カラー)", .chinese = "数据捜索 (顔色)"}},
+        {kDbSearchByTerms, {.english = {}, .japanese = "ＤＢ検索 (項目)", .chinese = "数据捜索 (項目)"}},
+        {kAllSearchByColor, {.english = {}, .japanese = "全ＤＢ検索 (カラー)", .chinese = "全部数据捜索 (顔色)"}},
+        {kAllSearchByTerms, {.english = {}, .japanese = "全ＤＢ検索 (項目)", .chinese = "全部数据捜索 (項目)"}},
+        {kDataEdit, {.english = {}, .japanese = "データ編集", .chinese = "数据編集"}},
+        {kConvert, {.english = {}, .japanese = "コンバート", .chinese = "変換"}},
+        {kCancel, {.english = {}, .japanese = "戻る", .chinese = "返回"}},
+        {kLabels[0], {.english = {}, .japanese = "カーメーカー", .chinese = "汽車制造商"}},
+        {kLabels[1], {.english = {}, .japanese = "カラーコード", .chinese = "顔色代符"}},
+        {kLabels[2], {.english = {}, .japanese = "ＩＤナンバー", .chinese = "ＩＤ代符"}},
+        {kLabels[3], {.english = {}, .japanese = "コメント", .chinese = "注釈"}},
     };
-    if (language == core::kLanguageJapanese || language == core::kLanguageChinese)
-      for (const Caption& c : kCaptions) SetDlgItemText(c.id, language == core::kLanguageJapanese ? c.jp : c.cn);
+    for (const Caption& c : kCaptions)
+      if (const std::string_view text = c.text.Spoken(); text.data() != nullptr) SetDlgItemText(c.id, text);
   } else if (edition.user_database_convert) {
     GetDlgItem(kConvert).ShowWindow(core::EditionVariant == 1 ? ui::SW_SHOW : ui::SW_HIDE);
   } else if (edition.database_picture_face) {
@@ -187,10 +224,7 @@ bool CDBctlDialogByk::OnInitDialog() {
       GetDlgItem(id).ShowWindow(ui::SW_HIDE);
   }
   picture_.Destroy();
-  if (edition.database_picture_face)
-    picture_.Load(platform::fs::HostPath(core::CurrentLanguage == core::kLanguageJapanese
-                                             ? "C:\\Corvane\\TL_WPX\\WPX_DATABASE.BMP"
-                                             : "C:\\Corvane\\TL_WPX\\WPX_DATABASE_ENG.BMP"));
+  if (edition.database_picture_face) picture_.Load(platform::fs::HostPath(kFacePicture.Current()));
   GetDlgItem(kSaveInDb).ShowWindow(edition.user_database_convert && core::EditionVariant == 1 ? ui::SW_SHOW
                                                                                               : ui::SW_HIDE);
   return true;
@@ -393,7 +427,7 @@ bool CDBctlDialogByk::SaveWorkToDatabase(int set) {
   ReadEdits();
   const std::string key = Cut(texts_[2], 63);
   if (key.empty() || key[0] == ' ') {
-    Say("Not Input Header Data.", "項目データが入力されていません.", "未輸入字段数据");
+    Say(kNoHeaderData);
     return false;
   }
   const bool edit_mode = ::database::UserDbEditMode == 1;
@@ -407,7 +441,7 @@ bool CDBctlDialogByk::SaveWorkToDatabase(int set) {
     return false;
   }
   if (!edit_mode && !ShowsStep()) {
-    Say("Actual data is nothing.", "実績データがありません.", "没有実績数据");
+    Say(kNoActualData);
     return false;
   }
   core::WorkRecord& w = core::WorkTable[Work()];
@@ -434,7 +468,7 @@ bool CDBctlDialogByk::SaveWorkToDatabase(int set) {
   ::database::ManageDatabaseEntry(4, 0, 0);
   ::database::DBSearchScope = 0;
   DrawSpectralGraph();
-  Say("Data Base Registrate Completed.", "登録を完了しました.", "注冊已完成");
+  Say(kRegistered);
   EndDialog(ui::IDOK);
   return true;
 }
@@ -444,18 +478,16 @@ bool CDBctlDialogByk::SaveWorkToDatabase(int set) {
 void CDBctlDialogByk::SingleSetSearch(int set, int type, bool colour, bool needs_texts, bool lite_list) {
   ReadEdits();
   if (colour && !TargetMeasured()) {
-    Say("Target Color Information not Input.", "目標色が計測されていません.",
-        set == 1 ? "未測量目標顔色." : "未測量目標顔色");
+    Say(set == 1 ? kNoTargetForUserDb : kNoTarget);
     return;
   }
   if (needs_texts &&
       std::all_of(std::begin(texts_), std::end(texts_), [](const std::string& t) { return t.empty(); })) {
-    Say("Code Information not Input.", "コード情報が入力されていません。", "未輸入代符信息。");
+    Say(kNoCodesForOneSet);
     return;
   }
   if ((colour || needs_texts) && !WorkAreaEmpty()) {
-    Say("Work Area has Data. Please operate again after data clear.",
-        "データが存在します。データクリアの後、再度実行して下さい。", "数据存在。擦除数据，然后重試。");
+    Say(kWorkAreaHasData);
     return;
   }
   DrawSpectralGraph();
@@ -467,7 +499,7 @@ void CDBctlDialogByk::SingleSetSearch(int set, int type, bool colour, bool needs
   core::ColourTriple lab[10];
   CurrentTargetLab(lab);
   if (found > kMaxCandidates) {
-    Say("Search Result more than 100.", "検索結果が100件を超えています.", "超寸 100 件捜索結果");
+    Say(kOverHundred);
     found = kMaxCandidates;
   }
   LoadHitsAsCandidates(found, lab);
@@ -490,7 +522,7 @@ void CDBctlDialogByk::OnAllSearchByTerms() {
   ReadEdits();
   DrawSpectralGraph();
   if (std::all_of(std::begin(texts_), std::end(texts_), [](const std::string& t) { return t.empty(); })) {
-    Say("Code Information not Input.", "コード情報が入力されていません。", "未輸入代符信息");
+    Say(kNoCodes);
     return;
   }
   core::ColourTriple lab[10];
@@ -509,8 +541,7 @@ void CDBctlDialogByk::OnAllSearchByTerms() {
   for (int i = 0; i < n_general; ++i) DBHitTable.set_code[i] = 0;
   const int total = n_general + n_user;
   if (total > kMaxCandidates) {
-    Say("Search Result is more than 100. Please Modefy Search Condition.",
-        "検索結果が100件を超えています。検索条件を変更して下さい。", "超寸 100 件捜索結果。更改捜索条件。");
+    Say(kOverHundredNarrow);
     return;
   }
   for (::database::KeptHit& r : kept) r.set_code = 1;
@@ -528,7 +559,7 @@ void CDBctlDialogByk::OnAllSearchByColor() {
   ReadEdits();
   DrawSpectralGraph();
   if (!TargetMeasured()) {
-    Say("Target Color Information not Input.", "目標色が計測されていません.", "未測量目標顔色");
+    Say(kNoTarget);
     return;
   }
   core::ColourTriple lab[10];
@@ -537,8 +568,7 @@ void CDBctlDialogByk::OnAllSearchByColor() {
   // Prefix patterns for the search only; the strings stay as typed.
   SetSearchPatterns(true);
   const auto too_many = [this] {
-    Say("Search Result is more than 100. Please Modefy Search Condition.",
-        "検索結果が100件を超えています。検索条件を変更して下さい。", "超寸 100 件捜索結果。更改捜索条件。");
+    Say(kOverHundredNarrow);
     SetSearchPatterns(false);
   };
   ::database::SelectDatabaseSet(1);
@@ -548,7 +578,7 @@ void CDBctlDialogByk::OnAllSearchByColor() {
     too_many();
     return;
   }
-  Say("Start User Data Base Edit Mode.", "ユーザーデータベース編集モードに入ります。", "更改数据編集模式。");
+  Say(kEditModeStarts);
   ::database::UserDbEditMode = 1;
   core::ClearCandidateTargets();
   // Each set's hits are ranked by themselves before the joined table is: the ranking is an
@@ -579,7 +609,7 @@ void CDBctlDialogByk::OnAllSearchByColor() {
   ::database::PutHits(joined, 0);
   DBHitTable.count = total;
   if (total == 0) {
-    Say("There is nothing Search Result.", "検索の結果、該当は有りません。", "捜索結果不。");
+    Say(kNothingFound);
     return;
   }
   // The joined hits by ascending score; the candidates are loaded in that order.

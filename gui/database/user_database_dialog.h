@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "core/data/tables/local_text.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
@@ -107,7 +108,7 @@ class CDBctlDialogByk : public platform::ui::Dialog {
   // The registration fields from the strings, at their full widths.
   void SetRegistrationFields();
   void SingleSetSearch(int set, int type, bool colour, bool needs_texts, bool lite_list);
-  bool Say(const char* english, const char* japanese, const char* chinese);
+  bool Say(const core::LocalText& text);
 
   platform::gfx::Image picture_;
   bool picture_drawn_ = false;

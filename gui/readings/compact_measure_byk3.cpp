@@ -14,7 +14,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/edition_profile.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "gui/common/edition_colours.h"
 #include "gui/common/owner_drawn_button.h"
@@ -57,15 +57,9 @@ constexpr ui::DialogTemplate kTemplate{kCompactByk3DialogId,
                                        ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU,
                                        kControls};
 
-constexpr int kModelChoices = 28;
 const gfx::Color kPanelGrey = gfx::RGB(52, 52, 52);
 const gfx::Color kText = gfx::RGB(200, 250, 200);
 const gfx::Color kBlack = gfx::RGB(0, 0, 0);
-
-// 0 English, 1 Japanese, 2 Chinese (language 9); every other code reads English.
-int TextColumn() {
-  return core::CurrentLanguage == core::kLanguageJapanese ? 1 : core::CurrentLanguage == core::kLanguageChinese ? 2 : 0;
-}
 
 gfx::Font Gothic(int height, int width = 0) {
   return gfx::Font::Create(height, width, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
@@ -94,21 +88,25 @@ CZQMeasureDialogByk3::CZQMeasureDialogByk3(ui::Window parent)
 bool CZQMeasureDialogByk3::OnInitDialog() {
   CompactMeasureDialog::OnInitDialog();
   core::RdReadingNumber = 0;
-  static const char* const kButtons[5][3] = {
-      {"Last Reading", "直近計測色読込", "直近計測色加載"},
-      {"Delete All Readings in Instrument", "測色器全削除", "測色器数値全削除"},
-      {"List Readings", "リスト読込", "票加載"},
-      {"OK", "ＯＫ", "ＯＫ"},
-      {"Cancel", "戻る", "返回"},
+  // The window's texts are in English, Japanese and Chinese; under another language its buttons
+  // keep the template's captions and the texts it draws are English.
+  static constexpr struct {
+    int id;
+    core::LocalText text;
+  } kButtons[] = {
+      {kCompactByk3LastReading, {.english = "Last Reading", .japanese = "直近計測色読込", .chinese = "直近計測色加載"}},
+      {kCompactByk3DeleteAll,
+       {.english = "Delete All Readings in Instrument", .japanese = "測色器全削除", .chinese = "測色器数値全削除"}},
+      {kCompactByk3ListReadings, {.english = "List Readings", .japanese = "リスト読込", .chinese = "票加載"}},
+      {ui::IDOK, {.english = "OK", .japanese = "ＯＫ", .chinese = "ＯＫ"}},
+      {ui::IDCANCEL, {.english = "Cancel", .japanese = "戻る", .chinese = "返回"}},
   };
-  const int ids[5] = {kCompactByk3LastReading, kCompactByk3DeleteAll, kCompactByk3ListReadings, ui::IDOK, ui::IDCANCEL};
-  const int language = core::CurrentLanguage;
-  if (language == core::kLanguageEnglish || language == core::kLanguageJapanese || language == core::kLanguageChinese)
-    for (int b = 0; b < 5; ++b) SetDlgItemText(ids[b], kButtons[b][TextColumn()]);
+  for (const auto& b : kButtons)
+    if (const std::string_view text = b.text.Spoken(); text.data() != nullptr) SetDlgItemText(b.id, text);
   SetWindowText(CompactRdCaption(core::MeasurementResult.ViewerArgs[0]));
   std::memset(core::RdDeviationTable, 0, sizeof core::RdDeviationTable);
   core::RdInstrumentMemory = core::InstrumentMemoryList{};
-  FillModelCombo(kCompactByk3ModelCombo, kModelChoices);
+  FillModelCombo(kCompactByk3ModelCombo, instruments::kCompactListedModels);
   std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
   const int model = core::CurrentInstrumentModel;
   LoadFace(BykMacModel(model)   ? "C:\\Corvane\\TL_STD\\MEASURE COLOR_CUSTOM.BMP"
@@ -207,11 +205,12 @@ void CZQMeasureDialogByk3::OnDrawItem(int id, ui::DrawItemStruct& item) {
 }
 
 void CZQMeasureDialogByk3::Title(gfx::Canvas& dc, int y) {
-  static const char* const kTitles[3] = {"     WORK: %03d %s", "   ワーク: %03d %s", "     作業: %03d %s"};
+  static constexpr core::LocalText kTitle{
+      .english = "     WORK: %03d %s", .japanese = "   ワーク: %03d %s", .chinese = "     作業: %03d %s"};
   char title[128];
   const char* name =
       core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount ? core::WorkTable[core::CurrentWork].Name : "";
-  std::snprintf(title, sizeof title, kTitles[TextColumn()], core::CurrentWork + 1,
+  std::snprintf(title, sizeof title, kTitle.Current().data(), core::CurrentWork + 1,
                 std::string(name, strnlen(name, 64)).c_str());
   dc.SelectFont(Gothic(28));
   dc.SetTextColor(kText);
@@ -235,14 +234,17 @@ void CZQMeasureDialogByk3::DrawReadingList(gfx::Canvas& dc) {
       dc.LineTo(span.second, y);
     }
   }
-  static const char* const kHeaders[3][3] = {{"Memory", "    DATE/TIME    ", "        NAME        "},
-                                             {"No.", "    　日/時　    ", "        名称        "},
-                                             {"No.", "    　日/時　    ", "        名称        "}};
+  static constexpr struct {
+    int x;
+    core::LocalText text;
+  } kHeaders[] = {
+      {17, {.english = "Memory", .japanese = "No.", .chinese = "No."}},
+      {120, {.english = "    DATE/TIME    ", .japanese = "    　日/時　    ", .chinese = "    　日/時　    "}},
+      {335,
+       {.english = "        NAME        ", .japanese = "        名称        ", .chinese = "        名称        "}}};
   dc.SelectFont(Gothic(18));
   dc.SetTextColor(gfx::RGB(250, 250, 250));
-  dc.TextOut(17, 644, kHeaders[TextColumn()][0]);
-  dc.TextOut(120, 644, kHeaders[TextColumn()][1]);
-  dc.TextOut(335, 644, kHeaders[TextColumn()][2]);
+  for (const auto& h : kHeaders) dc.TextOut(h.x, 644, h.text.Current());
   for (int k = 0; k < core::kMemoryListEntries; ++k) {
     const int e = 19 - k;
     const core::InstrumentMemoryEntry& entry = core::RdInstrumentMemory.Entries[e];
@@ -269,9 +271,9 @@ void CZQMeasureDialogByk3::DrawCurrentReading(gfx::Canvas& dc) {
   dc.SaveDC();
   MapPanel(dc, r, 500, 650);
   Title(dc, 640);
-  static const char* const kLabels[3] = {"  SPECTRO:", "   測色器:", " 測量機器:"};
+  static constexpr core::LocalText kSpectro{.english = "  SPECTRO:", .japanese = "   測色器:", .chinese = " 測量機器:"};
   dc.SetTextColor(gfx::RGB(240, 240, 240));
-  dc.TextOut(5, 600, kLabels[TextColumn()]);
+  dc.TextOut(5, 600, kSpectro.Current());
   dc.SetTextColor(gfx::RGB(0, 0, 0));
   dc.SetBkColor(gfx::RGB(250, 250, 250));
   dc.TextOut(195, 600, shown_name_);
@@ -307,11 +309,11 @@ void CZQMeasureDialogByk3::DrawCurrentReading(gfx::Canvas& dc) {
 }
 
 void CZQMeasureDialogByk3::ShowProgress(int mode) {
-  static const char* const kTexts[4][3] = {
-      {"                     ", "                     ", "                     "},
-      {"   Data Loading...   ", "   データ読込中...   ", "     数据加?...     "},
-      {"Delete Progressing...", "      削除中...      ", "　　　冊除中...      "},
-      {"   List Loading...   ", "     表読込中...     ", "     列表加?...     "},
+  static constexpr core::LocalText kTexts[4] = {
+      {"                     "},
+      {.english = "   Data Loading...   ", .japanese = "   データ読込中...   ", .chinese = "     数据加?...     "},
+      {.english = "Delete Progressing...", .japanese = "      削除中...      ", .chinese = "　　　冊除中...      "},
+      {.english = "   List Loading...   ", .japanese = "     表読込中...     ", .chinese = "     列表加?...     "},
   };
   if (mode < 0 || mode > 3) return;
   auto dc = GetDC();
@@ -321,7 +323,7 @@ void CZQMeasureDialogByk3::ShowProgress(int mode) {
   dc->SetTextColor(gfx::RGB(255, 255, 0));
   dc->SetBkColor(kPanelGrey);
   dc->SetBkMode(gfx::OPAQUE);
-  dc->TextOut(r.left + 120, r.top + 635, kTexts[mode][TextColumn()]);
+  dc->TextOut(r.left + 120, r.top + 635, kTexts[mode].Current());
 }
 
 void CZQMeasureDialogByk3::LoadLastReading() {

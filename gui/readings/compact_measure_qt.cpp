@@ -66,7 +66,6 @@ constexpr ClickArea kCells[] = {
 };
 
 constexpr int kListRows = core::kReceivedReadings;
-constexpr int kModelChoices = 22;
 
 const SpectrumGraphStyle kGraph{.logical_width = 500,
                                 .logical_height = 280,
@@ -138,7 +137,7 @@ bool CZQMeasureDlgQt::OnInitDialog() {
   if (!caption.empty()) SetWindowText(caption);
   std::memset(core::QtDeviationTable, 0, sizeof core::QtDeviationTable);
   core::QtReadingNumber = 0;
-  FillModelCombo(kCompactQtModelCombo, kModelChoices);
+  FillModelCombo(kCompactQtModelCombo, instruments::kCompactQtListedModels);
   std::fill(std::begin(core::MeasurementSlotSelected), std::end(core::MeasurementSlotSelected), 0);
   LoadFace(core::IsFiveLanguageCode(core::CurrentLanguage) ? kFaces[core::CurrentLanguage] : "");
   // Without its picture (and in the languages that have none) the commands are drawn where

@@ -114,8 +114,6 @@ constexpr ClickArea kRegions[] = {
     {{670, 240, 720, 290}, kCompactRdDeleteMemory, EffectFace, "DEL"},
 };
 
-constexpr int kModelChoices = 28;
-
 // Drawn for the model the dialog opens with: the effect models' extra commands have guards.
 gfx::Image DrawnRdFace(int width, int height, const std::string& title) {
   return DrawnCommandFace(width, height, title, kRegions);
@@ -174,7 +172,7 @@ bool CZQMeasureDlgRd::OnInitDialog() {
   core::RdReadingNumber = 0;
   SetWindowText(CompactRdCaption(core::MeasurementResult.ViewerArgs[0]));
   std::memset(core::RdDeviationTable, 0, sizeof core::RdDeviationTable);
-  FillModelCombo(kCompactRdModelCombo, kModelChoices);
+  FillModelCombo(kCompactRdModelCombo, instruments::kCompactListedModels);
   std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
   LoadFace(CompactRdFacePath(core::EditionCode, core::CurrentInstrumentModel, core::CurrentLanguage));
   if (face().IsNull()) {

@@ -66,7 +66,6 @@ constexpr ClickArea kRegions[] = {
 constexpr ClickArea kDoubleClickRegions[] = {{{435, 92, 796, 336}, kCompactWpxMeasuredList},
                                              {{18, 656, 398, 705}, kCompactWpxClear}};
 
-constexpr int kModelChoices = 28;
 constexpr int kTopNumber = 10;
 
 // The face pictures: Japanese ones under their plain names, English ones for every other language.
@@ -117,7 +116,7 @@ bool CZQMeasureDlgWpx::OnInitDialog() {
   last_status_ = 0;
   const std::string caption = CompactRdCaption(core::MeasurementResult.ViewerArgs[0]);
   if (!caption.empty()) SetWindowText(caption);
-  FillModelCombo(kCompactWpxModelCombo, kModelChoices);
+  FillModelCombo(kCompactWpxModelCombo, instruments::kCompactListedModels);
   std::fill(std::begin(core::WpxSlotSelected), std::end(core::WpxSlotSelected), 0);
   std::memset(core::QtDeviationTable, 0, sizeof core::QtDeviationTable);
   LoadFace(CompactWpxFacePath(core::CurrentInstrumentModel, core::CurrentLanguage));

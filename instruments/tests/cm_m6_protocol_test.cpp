@@ -143,6 +143,22 @@ TEST_F(CmM6Measure, WrongCallsAndADeadInstrument) {
   EXPECT_LT(MsSince(start), 1000);
   CmM6AnswerLimitMs = 3000;
   EXPECT_EQ(prompter->Texts().back(), "Please check Spectrophotometer connection ! (Error 1)");
+  // The five languages and Japanese say it in their own words, and only English names the error.
+  const struct {
+    int language;
+    const char* text;
+  } kCases[] = {{3, "Bitte die Spektrophotometerverbindung uberprufen !"},
+                {5, "分光光度計の接続を確認してください。"},
+                {6, "Please check Spectrophotometer connection !"},
+                {12, "Please check Spectrophotometer connection !"}};
+  CmM6AnswerLimitMs = 100;
+  for (const auto& c : kCases) {
+    core::CurrentLanguage = c.language;
+    EXPECT_EQ(MeasureCmM6(0, 0), -4);
+    EXPECT_EQ(prompter->Texts().back(), c.text) << c.language;
+  }
+  core::CurrentLanguage = 0;
+  CmM6AnswerLimitMs = 3000;
   device.HangUp();
   EXPECT_EQ(MeasureCmM6(0, 0), -4);
 }

@@ -177,6 +177,12 @@ TEST_F(MemoryLinkTest, LibraryReadsMarkTheSlotsOfEachEdition) {
   EXPECT_EQ(ReadStoredReadings(MemoryFamily::kRd, flags_, 5), 0);
   ASSERT_EQ(prompter->Texts().size(), shown + 2);
   EXPECT_EQ(prompter->Texts().back(), "Reading Failer!!");
+  // Only the weighing edition says it in Japanese.
+  core::CurrentLanguage = 5;
+  EXPECT_EQ(ReadStoredReadings(MemoryFamily::kRd, flags_, 5), 0);
+  EXPECT_EQ(prompter->Texts().back(), "Reading Failer!!");
+  EXPECT_EQ(ReadStoredReadings(MemoryFamily::kWpx, flags_, 5), 0);
+  EXPECT_EQ(prompter->Texts().back(), "読み込みに失敗しました。");
 }
 
 TEST_F(MemoryLinkTest, ModelsWithoutAMemoryReadNothing) {

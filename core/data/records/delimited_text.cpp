@@ -8,7 +8,7 @@
 #include "core/data/global_objects.h"
 #include "core/data/records/operation_log.h"
 #include "core/data/settings_block.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -303,9 +303,9 @@ std::string CarMakerNameByRegion(std::string_view code, std::string_view region)
 std::string RegionCarMakerName(std::string_view common_code) {
   const int i = IndexOf(RegionGlobalCodes, common_code);
   if (i < 0) return {};
-  const StringList& names = CurrentLanguage == core::kLanguageJapanese  ? RegionNamesJapanese
-                            : CurrentLanguage == core::kLanguageEnglish ? RegionNamesEnglish
-                                                                        : RegionNamesOther;
+  // English and Japanese have their own lists; every other language reads the third.
+  static constexpr LocalChoice<const StringList*> kNames{&RegionNamesEnglish, &RegionNamesJapanese};
+  const StringList& names = *kNames.Own(CurrentLanguageCode()).value_or(&RegionNamesOther);
   return static_cast<std::size_t>(i) < names.size() ? names[static_cast<std::size_t>(i)] : std::string();
 }
 
@@ -315,7 +315,8 @@ std::string CarMakerName(std::string_view code, std::string_view region) {
   if (CarMakerRegion == -1) {
     const int i = IndexOf(CarMakerCodes, trimmed);
     if (i < 0) return {};
-    const StringList& names = CurrentLanguage == core::kLanguageJapanese ? CarMakerNamesJapanese : CarMakerNamesOther;
+    static constexpr LocalChoice<const StringList*> kNames{&CarMakerNamesOther, &CarMakerNamesJapanese};
+    const StringList& names = *kNames.Current();
     return static_cast<std::size_t>(i) < names.size() ? names[static_cast<std::size_t>(i)] : std::string();
   }
   const std::string common = CarMakerNameByRegion(code, region);

@@ -1,6 +1,7 @@
 #include "core/data/records/delimited_text.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data/global_objects.h"
@@ -117,6 +118,13 @@ TEST_F(MastersTest, RegionLookups) {
   CurrentLanguage = 2;
   EXPECT_EQ(CarMakerName("L9", "IND"), "Nove");
   EXPECT_EQ(CarMakerIndex("L9"), 1);
+  // Only English and Japanese have lists of their own: the touch edition's Vietnamese and a code
+  // of no language read the third list, not the English one.
+  RegionNamesJapanese = {"壱", "九"};
+  for (const auto& [language, name] : {std::pair{5, "九"}, {12, "Nove"}, {11, "Nove"}, {0, "Nine"}}) {
+    CurrentLanguage = language;
+    EXPECT_EQ(RegionCarMakerName("G9"), name) << language;
+  }
 }
 
 TEST_F(MastersTest, DelimitedFilesAppend) {

@@ -11,6 +11,7 @@
 #include "core/data/state/candidate_words.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/texture_values.h"
 #include "database/store/control_state.h"
 #include "database/store/db_records.h"
@@ -177,10 +178,12 @@ TEST_F(WeighingListTest, AHistoryStepTakesItsBatchAfterTheStep) {
   }
 }
 
-TEST_F(WeighingListTest, TheJapaneseSharedEntryLineNamesTheEntrysFirstExtraText) {
+// The entry line names the set and the numbers; the Japanese shared line adds the entry's first
+// extra text, and the Japanese private line names the step instead. Every other language reads
+// the English lines.
+TEST_F(WeighingListTest, TheEntryLineOfEachSetInEachLanguage) {
   core::EditionCode = 12;
   core::OutputRecord& o = core::OutputTable[0];
-  o.OutputMark2 = 42, o.OutputMark3 = 1, o.OutputMark4 = 2, o.OutputMark5 = 1;  // shared set
   std::memset(o.ComplexBlock444, 0, sizeof o.ComplexBlock444);
   std::memcpy(o.ComplexBlock444, "BOOTH-7", 7);
   const auto reference = [] {
@@ -188,10 +191,28 @@ TEST_F(WeighingListTest, TheJapaneseSharedEntryLineNamesTheEntrysFirstExtraText)
       if (l.colour == gfx::RGB(100, 190, 190)) return l.text;
     return std::string("<none>");
   };
-  core::CurrentLanguage = 5;
-  EXPECT_EQ(reference(), "  共有DB:000042-1,BOOTH-7");
+  const struct {
+    int set, step, language;
+    const char* line;
+  } cases[] = {
+      {2, 1, core::kLanguageJapanese, "  共有DB:000042-1,BOOTH-7"},
+      {2, 1, core::kLanguageEnglish, " ShareDB:000042-1"},
+      {2, 1, core::kLanguageChinese, " ShareDB:000042-1"},
+      {0, 3, core::kLanguageJapanese, "   汎用DB:000042-3"},
+      {0, 3, core::kLanguageKorean, "GeneralDB:000042-3"},
+      {1, 0, core::kLanguageJapanese, "       初回(ﾕｰｻﾞｰﾃﾞｰﾀ)"},
+      {1, -1, core::kLanguageJapanese, "       ----(ﾕｰｻﾞｰﾃﾞｰﾀ)"},
+      {1, 3, core::kLanguageJapanese, "       修正 3 回目(ﾕｰｻﾞｰﾃﾞｰﾀ)"},
+      {1, 3, core::kLanguageEnglish, "PrivateDB:000042-3"},
+      {1, 3, core::kLanguageVietnamese, "PrivateDB:000042-3"},
+  };
+  for (const auto& c : cases) {
+    o.OutputMark2 = 42, o.OutputMark3 = c.step;
+    o.OutputMark4 = static_cast<std::int16_t>(c.set), o.OutputMark5 = c.set == 0 ? 0 : 1;
+    core::CurrentLanguage = c.language;
+    EXPECT_EQ(reference(), c.line) << c.set << " " << c.step << " " << c.language;
+  }
   core::CurrentLanguage = 0;
-  EXPECT_EQ(reference(), " ShareDB:000042-1");
 }
 
 TEST_F(WeighingListTest, DeletionMarksTheStepOnceInItsOwnSet) {
@@ -377,11 +398,12 @@ TEST_F(WeighingListTest, OnlyOneBlockAndThreeCoatPanelsOfASolidWorkTakeTheSolidS
 }
 
 TEST(WeighingCarMaker, PrefixAndColonRules) {
-  EXPECT_EQ(WeighingCarMaker("K01Maker-J:Maker-E", false), "Maker-E");
-  EXPECT_EQ(WeighingCarMaker("K01Maker-J:Maker-E", true), "Maker-J");
-  EXPECT_EQ(WeighingCarMaker("K01Maker", false), "K01Maker");
-  EXPECT_EQ(WeighingCarMaker("K01Maker", true), "Maker");
-  EXPECT_EQ(WeighingCarMaker("", false), "");
+  EXPECT_EQ(WeighingCarMaker("K01Maker-J:Maker-E", core::kLanguageEnglish), "Maker-E");
+  EXPECT_EQ(WeighingCarMaker("K01Maker-J:Maker-E", core::kLanguageJapanese), "Maker-J");
+  EXPECT_EQ(WeighingCarMaker("K01Maker-J:Maker-E", core::kLanguageChinese), "Maker-E");
+  EXPECT_EQ(WeighingCarMaker("K01Maker", core::kLanguageEnglish), "K01Maker");
+  EXPECT_EQ(WeighingCarMaker("K01Maker", core::kLanguageJapanese), "Maker");
+  EXPECT_EQ(WeighingCarMaker("", core::kLanguageEnglish), "");
 }
 
 // The cost in the tablet edition with its switch, unknown once a line has no price; the
@@ -447,6 +469,12 @@ TEST_F(WeighingListTest, CostAndTheEditionsInformationBlocks) {
   const auto notes = std::find_if(lines.begin(), lines.end(), [](const WeighingLine& l) { return l.x == 71; });
   ASSERT_NE(notes, lines.end());
   EXPECT_EQ(notes->right, 250);
+  core::CurrentLanguage = core::kLanguageJapanese;  // the Japanese maker name stands before the colon
+  const std::vector<WeighingLine> japanese = WeighingPanelLines(0);
+  EXPECT_EQ(text_of(japanese, 0, 11 * 43), "   ｶｰﾒｰｶｰ:Maker-J");
+  EXPECT_EQ(text_of(japanese, 0, 11 * 44), "  ｶﾗｰｺｰﾄﾞ:PX-100");
+  EXPECT_EQ(text_of(japanese, 0, 11 * 46), " コメント:");
+  core::CurrentLanguage = core::kLanguageEnglish;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/data/state/hit_load_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/merge_state.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/hit_list.h"
 #include "database/store/entry_registration.h"
@@ -380,6 +381,32 @@ TEST_F(DatabaseListTest, EditionFacesOfTheLists) {
     });
     ::database::CloseHitList();
   }
+  core::EditionCode = core::kDefaultEditionCode;
+}
+
+// The touch edition's user data list speaks Japanese; every other language reads its English
+// title and the template's captions.
+TEST_F(DatabaseListTest, TheUserDataListSpeaksJapaneseAndEnglish) {
+  const struct {
+    int language;
+    const char *title, *delete_all, *delete_one;
+  } cases[] = {{core::kLanguageJapanese, "ユーザーデータの検索結果", "複数削除", "一件削除"},
+               {core::kLanguageChinese, "User Data Search Result", "Multi Delete", "Delete"},
+               {core::kLanguageEnglish, "User Data Search Result", "Multi Delete", "Delete"}};
+  core::EditionCode = 3;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    core::CurrentLanguage = c.language;
+    CDBDisp full;
+    testkit::RunModal(full, [&](testkit::Driver& d) {
+      EXPECT_EQ(full.GetWindowText(), c.title);
+      EXPECT_EQ(d.Text(kDeleteAll), c.delete_all);
+      EXPECT_EQ(d.Text(kDelete), c.delete_one);
+      d.Click(kReturn);
+    });
+    ::database::CloseHitList();
+  }
+  core::CurrentLanguage = core::kLanguageEnglish;
   core::EditionCode = core::kDefaultEditionCode;
 }
 

@@ -498,6 +498,9 @@ TEST(DatabasePainters, FormulaPanelHeaders) {
   EXPECT_EQ(dbpaint::FormulaPanelHeader(3, 0), "HISTORY    :C3");
   EXPECT_EQ(dbpaint::FormulaPanelHeader(2, 5), "配合履歴 補正2");
   EXPECT_EQ(dbpaint::FormulaPanelHeader(0, 1), "");
+  EXPECT_EQ(dbpaint::FormulaPanelHeader(-1, 9), "捜索候補");
+  EXPECT_EQ(dbpaint::FormulaPanelHeader(-1, 9, {.weighing = true}), "");  // the weighing editions have no Chinese
+  EXPECT_EQ(dbpaint::FormulaPanelHeader(-1, 5, {.weighing = true}), "検索候補");
 }
 
 TEST(DatabasePainters, EightLanguageGraphListsTheOddGeometriesOfBothSamples) {
@@ -536,9 +539,9 @@ TEST(DatabasePainters, FormulaPanelListsEachLayerWithItsTotal) {
   f.Ids[0] = 1, f.Amounts[0] = 2.0;  // base
   f.Ids[1] = 3, f.Amounts[1] = 0.0;  // no amount: no line
   f.Ids[4] = 2, f.Amounts[4] = 3.0;  // top
-  const auto texts = [] {
+  const auto texts = [](const dbpaint::FormulaPanelStyle& style = {}) {
     auto dc = gfx::Canvas::Recording({300, 400});
-    dbpaint::PaintFormulaPanel(*dc, {300, 400});
+    dbpaint::PaintFormulaPanel(*dc, {300, 400}, style);
     std::vector<std::string> out;
     for (const std::string& call : dc->Calls())
       if (call.rfind("TextOut(", 0) == 0)
@@ -566,6 +569,20 @@ TEST(DatabasePainters, FormulaPanelListsEachLayerWithItsTotal) {
   for (const std::string& call : dc->Calls())
     if (call.rfind("TextOut(", 0) == 0) lines.push_back(call.substr(call.find('"') + 1, 3));
   EXPECT_EQ(lines, (std::vector<std::string>{"CAN", "01:", "02:", "03:", "   ", "01:", "   "}));
+
+  // Under Chinese the weighing panel shows no header and English totals; the tablet panel speaks Chinese.
+  core::CurrentLanguage = core::kLanguageChinese;
+  const std::vector<std::string> weighing = texts({.weighing = true});
+  ASSERT_EQ(weighing.size(), 7u);
+  EXPECT_EQ(weighing[0], "");
+  EXPECT_EQ(weighing[4], "                   Total    30.0g");
+  core::WorkTable[0].CoatType = 4;
+  o.Formula.Ids[0] = 1, o.Formula.Amounts[0] = 2.0;
+  const std::vector<std::string> tablet = texts();
+  ASSERT_EQ(tablet.size(), 4u);  // the empty top layer keeps its total
+  EXPECT_EQ(tablet[0], "捜索候補");
+  EXPECT_EQ(tablet[2], "                   合計     20.0g");
+  core::CurrentLanguage = 0;
 }
 
 // The fills of the colour strips (at x `left`) in paint order: top, bottom and RGB.
@@ -810,6 +827,40 @@ TEST_F(TabletDialogTest, AllSearchByColorChecks) {
     });
   }
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Target Color Information not Input."});
+}
+
+// Edition 8's window speaks English, Japanese and Chinese: its captions and messages; under
+// another language the template's English captions stand and no message is shown.
+TEST_F(TabletDialogTest, EditionEightSpeaksEnglishJapaneseAndChineseAlone) {
+  core::EditionCode = 8;
+  MakeWork(0, core::AngleSpectra{});  // no target
+  const struct {
+    int language;
+    const char* cancel;
+    std::vector<std::string> messages;  // the user database's colour search, then the database's
+  } cases[] = {
+      {core::kLanguageEnglish,
+       "Cancel",
+       {"Target Color Information not Input.", "Target Color Information not Input."}},
+      {core::kLanguageJapanese, "戻る", {"目標色が計測されていません.", "目標色が計測されていません."}},
+      {core::kLanguageChinese, "返回", {"未測量目標顔色.", "未測量目標顔色"}},
+      {core::kLanguageKorean, "Cancel", {}},
+      {core::kLanguageVietnamese, "Cancel", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    core::CurrentLanguage = c.language;
+    testkit::Prompts prompts;
+    CDBctlDialogByk dlg;
+    testkit::RunModal(dlg, [&c](testkit::Driver& d) {
+      EXPECT_EQ(d.Text(userdb::kCancel), c.cancel);
+      d.Click(userdb::kUserDbSearchByColor);
+      d.Click(userdb::kDbSearchByColor);
+      d.Click(userdb::kCancel);
+    });
+    EXPECT_EQ(prompts.Texts(), c.messages);
+  }
+  core::CurrentLanguage = 0;
 }
 
 TEST_F(TabletDialogTest, SaveRefusalsAndASavedCorrectionStep) {

@@ -608,6 +608,30 @@ TEST_F(ScatterViewTest, DifferenceBackgroundFollowsTheTabletColours) {
   core::CurrentLanguage = saved_language;
 }
 
+// Edition 8 names the difference view's buttons in English, Japanese and Chinese; under another
+// language they keep the template's captions.
+TEST_F(ScatterViewTest, DifferenceCaptionsSpeakTheEditionsThreeLanguages) {
+  const std::int32_t saved = core::EditionCode, saved_language = core::CurrentLanguage;
+  core::EditionCode = 8;
+  const struct {
+    int language;
+    const char *outline, *back;
+  } cases[] = {{core::kLanguageEnglish, "Outline", "Return"},
+               {core::kLanguageChinese, "辺縁物作", "返回"},
+               {core::kLanguageKorean, "Out Line", "Return"}};
+  for (const auto& c : cases) {
+    core::CurrentLanguage = c.language;
+    DBDisp3 difference;
+    testkit::RunModal(difference, [&](testkit::Driver& d) {
+      EXPECT_EQ(d.Text(scatter_id::kOutline), c.outline) << c.language;
+      EXPECT_EQ(d.Text(ui::IDCANCEL), c.back) << c.language;
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  core::EditionCode = saved;
+  core::CurrentLanguage = saved_language;
+}
+
 }  // namespace
 }  // namespace gui::database
 

@@ -28,6 +28,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/vendor_readings.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/work_data_exchange.h"
@@ -923,21 +924,31 @@ TEST_F(CompactMeasureTest, OnlyTheTabletMeanKeepsTheResultsTextureValues) {
 }
 
 TEST_F(CompactMeasureTest, TabletButtonsSpeakTheLanguageAndCancelEmptiesTheResult) {
-  core::CurrentLanguage = 5;
-  core::CurrentInstrumentModel = 12;
-  core::MeasurementResult.ViewerArgs[0] = 1;
-  core::MeasurementResult.Spectra[0].fill(0.3);
-  core::MeasurementBuffer.SlotFilled[0] = 1;
-  CZQMeasureDialogByk3 dlg;
-  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    EXPECT_EQ(d.Text(kCompactByk3LastReading), "直近計測色読込");
-    EXPECT_EQ(d.Text(ui::IDCANCEL), "戻る");
-    EXPECT_EQ(dlg.GetWindowText(), "TRIAL COLOR");
-    d.Click(ui::IDCANCEL);
-  });
-  EXPECT_EQ(result, ui::IDCANCEL);
-  EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.0);
-  EXPECT_EQ(Grade(0), 0);
+  const struct {
+    int language;
+    const char *last, *cancel;
+  } cases[] = {{core::kLanguageJapanese, "直近計測色読込", "戻る"},
+               {core::kLanguageChinese, "直近計測色加載", "返回"},
+               {core::kLanguageKorean, "Last Reading", "Cancel"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    core::CurrentLanguage = c.language;
+    core::CurrentInstrumentModel = 12;
+    core::MeasurementResult.ViewerArgs[0] = 1;
+    core::MeasurementResult.Spectra[0].fill(0.3);
+    core::MeasurementBuffer.SlotFilled[0] = 1;
+    CZQMeasureDialogByk3 dlg;
+    const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      EXPECT_EQ(d.Text(kCompactByk3LastReading), c.last);
+      EXPECT_EQ(d.Text(ui::IDCANCEL), c.cancel);
+      EXPECT_EQ(dlg.GetWindowText(), "TRIAL COLOR");
+      d.Click(ui::IDCANCEL);
+    });
+    EXPECT_EQ(result, ui::IDCANCEL);
+    EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.0);
+    EXPECT_EQ(Grade(0), 0);
+  }
+  core::CurrentLanguage = 0;
 }
 
 // The tablet window's buttons: raised, sunken only while a focused button is pressed, and

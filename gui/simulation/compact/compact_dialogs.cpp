@@ -12,7 +12,6 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/edition_profile.h"
-#include "core/data/tables/language_table.h"
 #include "core/data/tables/local_text.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
@@ -161,7 +160,7 @@ constexpr core::LocalText kOverTwenty{"O.P. more than 20%", "通常原色20％�
 
 std::string CompactTitlePath(int edition, int language) {
   const CompactEdition& row = CompactEditionOf(edition);
-  return std::string(language == core::kLanguageJapanese ? row.title_japanese : row.title_english);
+  return std::string(core::LocalText{row.title_english, row.title_japanese}.For(language));
 }
 
 // --- Shared slot handling.

@@ -16,7 +16,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "gui/graphs/flop_swatch.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/simulation/compact/compact_simulation_core.h"
@@ -179,37 +179,51 @@ constexpr int kPanelGeometry[3] = {1, 3, 5};
 
 }  // namespace
 
+namespace {
+
+// The tablet graphs speak English, Japanese and Chinese; the command-file edition gives the
+// angles Japanese names of its own.
+constexpr core::LocalText kTabletScale{.english = "SCALE:%4.1f", .japanese = "ｽｹｰﾙ:%4.1f", .chinese = "比例:%4.1f"};
+constexpr core::LocalText kTabletFlop{.english = "⊿F.I.", .japanese = "⊿ﾌﾛｯﾌﾟ"};
+constexpr core::LocalText kTabletAngleNames[3] = {{.english = "FLASH", .japanese = "ハイライト", .chinese = " 15°"},
+                                                  {.english = "FACE ", .japanese = "チュウカン", .chinese = " 45°"},
+                                                  {.english = "FLOP ", .japanese = "シェード", .chinese = "105°"}};
+constexpr core::LocalText kCommandFileAngleNames[3] = {{.english = "FLASH", .japanese = "正反射", .chinese = " 15°"},
+                                                       {.english = "FACE ", .japanese = " 正面 ", .chinese = " 45°"},
+                                                       {.english = "FLOP ", .japanese = "スカシ", .chinese = "105°"}};
+// The sparkle graph's two angles.
+constexpr core::LocalText kSparkleNames[2] = {{.english = "FLASH", .japanese = "ハイライト", .chinese = "15°"},
+                                              {.english = "FACE ", .japanese = "チュウカン", .chinese = "45°"}};
+constexpr core::LocalText kCommandFileSparkleNames[2] = {{.english = "FLASH", .japanese = "正反射", .chinese = "15°"},
+                                                         {.english = "FACE ", .japanese = " 正面 ", .chinese = "45°"}};
+
+// The weighing edition's graph speaks English and Japanese.
+constexpr core::LocalText kEditionScale{"SCALE:%4.1f", "ｽｹｰﾙ:%4.1f"};
+constexpr core::LocalText kEditionPlot{"⊿HUE/CHROMA", "⊿色相/彩度"};
+constexpr core::LocalText kEditionLightness{"⊿LIGHTNESS", "⊿明度"};
+constexpr core::LocalText kEditionFlop{"⊿FLOP", "⊿ﾌﾛｯﾌﾟ"};
+constexpr core::LocalText kEditionAngleNames[3] = {
+    {"Hi-Light[15°]", "ハイライト[15°]"}, {"  FACE  [45°]", "チュウカン[45°]"}, {" SHADE [105°]", "シェード [105°]"}};
+
+}  // namespace
+
 AngleGraphTexts TabletAngleTexts(int language, int edition) {
   AngleGraphTexts t;
-  if (language == core::kLanguageJapanese) {
-    t.scale = "ｽｹｰﾙ:%4.1f";
-    t.flop = "⊿ﾌﾛｯﾌﾟ";
-    if (CompactEditionOf(edition).command_file_angle_names) {
-      t.names[0] = "正反射", t.names[1] = " 正面 ", t.names[2] = "スカシ";
-    } else {
-      t.names[0] = "ハイライト", t.names[1] = "チュウカン", t.names[2] = "シェード";
-    }
-  } else if (language == core::kLanguageChinese) {
-    t.scale = "比例:%4.1f";
-    t.names[0] = " 15°", t.names[1] = " 45°", t.names[2] = "105°";
-  }
+  t.scale = kTabletScale.For(language);
+  t.flop = kTabletFlop.For(language);
+  const core::LocalText(&names)[3] =
+      CompactEditionOf(edition).command_file_angle_names ? kCommandFileAngleNames : kTabletAngleNames;
+  for (int k = 0; k < 3; ++k) t.names[k] = names[k].For(language);
   return t;
 }
 
 AngleGraphTexts EditionAngleTexts(int language) {
   AngleGraphTexts t;
-  if (language == core::kLanguageJapanese) {
-    t.scale = "ｽｹｰﾙ:%4.1f";
-    t.plot = "⊿色相/彩度";
-    t.lightness = "⊿明度";
-    t.flop = "⊿ﾌﾛｯﾌﾟ";
-    t.names[0] = "ハイライト[15°]", t.names[1] = "チュウカン[45°]", t.names[2] = "シェード [105°]";
-  } else {
-    t.plot = "⊿HUE/CHROMA";
-    t.lightness = "⊿LIGHTNESS";
-    t.flop = "⊿FLOP";
-    t.names[0] = "Hi-Light[15°]", t.names[1] = "  FACE  [45°]", t.names[2] = " SHADE [105°]";
-  }
+  t.scale = kEditionScale.For(language);
+  t.plot = kEditionPlot.For(language);
+  t.lightness = kEditionLightness.For(language);
+  t.flop = kEditionFlop.For(language);
+  for (int k = 0; k < 3; ++k) t.names[k] = kEditionAngleNames[k].For(language);
   return t;
 }
 
@@ -372,16 +386,9 @@ void PaintSparkleDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Sparkl
   const double scale = SparkleDifferenceScale(in);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(kBlack);
-  const bool japanese = in.language == core::kLanguageJapanese, chinese = in.language == core::kLanguageChinese;
-  const char* scale_text = japanese ? "ｽｹｰﾙ:%4.1f" : chinese ? "比例:%4.1f" : "SCALE:%4.1f";
-  const char* names[2] = {"FLASH", "FACE "};
-  if (japanese) {
-    const bool command_file = CompactEditionOf(in.edition).command_file_angle_names;
-    names[0] = command_file ? "正反射" : "ハイライト";
-    names[1] = command_file ? " 正面 " : "チュウカン";
-  } else if (chinese) {
-    names[0] = "15°", names[1] = "45°";
-  }
+  const char* scale_text = kTabletScale.For(in.language).data();
+  const core::LocalText(&names)[2] =
+      CompactEditionOf(in.edition).command_file_angle_names ? kCommandFileSparkleNames : kSparkleNames;
   for (int k = 0; k < 2; ++k) {
     const PanelMap m(client, 950, 1350, 0.31f + 0.333f * static_cast<float>(k));
     double d[3];
@@ -402,7 +409,7 @@ void PaintSparkleDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Sparkl
     Text(dc, at.x, at.y, "⊿Sg", gfx::RGB(255, 255, 0));
     dc.SelectFont(Gothic(16));
     at = m(640, 350);
-    Text(dc, at.x, at.y, names[k], gfx::RGB(200, 200, 90));
+    Text(dc, at.x, at.y, std::string(names[k].For(in.language)), gfx::RGB(200, 200, 90));
     const char* formats[3] = {"⊿Sg=%6.2f", "⊿Sa=%6.2f", "⊿Si=%6.2f"};
     for (int j = 0; j < 3; ++j) {
       at = m(640, 300 - 50 * j);
@@ -580,13 +587,13 @@ void PaintFormulaList(gfx::Canvas& dc, gfx::Size client, const FormulaListLayout
     graphs::PaintFlopSwatch(dc, rgb, strip, i, p);
   }
   if (layout.edition) {
-    const char* english[3] = {"CURRENT MODE", "1000ｇ MODE", "APPEND MODE"};
-    const char* japanese[3] = {"現在量モード", "1000ｇモード", "追加量モード"};
+    // Shown in English and Japanese alone.
+    static constexpr core::LocalText kModes[3] = {
+        {"CURRENT MODE", "現在量モード"}, {"1000ｇ MODE", "1000ｇモード"}, {"APPEND MODE", "追加量モード"}};
     const int mode = t.SimAmountMode;
-    if (mode >= 0 && mode <= 2 &&
-        (core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese))
-      Text(dc, 65, static_cast<int>(19.2f * p + 5.0f),
-           core::CurrentLanguage == core::kLanguageJapanese ? japanese[mode] : english[mode], gfx::RGB(70, 220, 220));
+    if (mode >= 0 && mode <= 2)
+      if (const std::string_view text = kModes[mode].Spoken(); text.data() != nullptr)
+        Text(dc, 65, static_cast<int>(19.2f * p + 5.0f), std::string(text), gfx::RGB(70, 220, 220));
   }
 }
 
@@ -673,14 +680,12 @@ void PaintEditionFace(gfx::Canvas& dc, gfx::Size client, bool mode_button, bool 
 }
 
 namespace {
-constexpr const char* kEditionTitleEnglish[2] = {"  SIMULATE  ", " FORM EDIT  "};
-constexpr const char* kEditionTitleJapanese[2] = {"シミュレート", "  配合修正  "};
+// In English and Japanese alone; another language shows no title.
+constexpr core::LocalText kEditionTitles[2] = {{"  SIMULATE  ", "シミュレート"}, {" FORM EDIT  ", "  配合修正  "}};
 bool HasEditionTitle(int mode, int language) {
-  return (mode == 0 || mode == 1) && (language == core::kLanguageEnglish || language == core::kLanguageJapanese);
+  return (mode == 0 || mode == 1) && kEditionTitles[mode].Own(language).data() != nullptr;
 }
-const char* EditionTitle(int mode, int language) {
-  return language == core::kLanguageJapanese ? kEditionTitleJapanese[mode] : kEditionTitleEnglish[mode];
-}
+std::string_view EditionTitle(int mode, int language) { return kEditionTitles[mode].Own(language); }
 }  // namespace
 
 void PaintEditionTitle(gfx::Canvas& dc, gfx::Size client, int mode, int language) {
@@ -688,7 +693,7 @@ void PaintEditionTitle(gfx::Canvas& dc, gfx::Size client, int mode, int language
   if (!HasEditionTitle(mode, language)) return;
   dc.SelectFont(Gothic(24, 14));
   dc.SetBkMode(gfx::TRANSPARENT);
-  Text(dc, 0, 2, EditionTitle(mode, language), gfx::RGB(170, 250, 250));
+  Text(dc, 0, 2, std::string(EditionTitle(mode, language)), gfx::RGB(170, 250, 250));
 }
 
 std::string EditionTitleText(int mode, int language) {
@@ -768,32 +773,31 @@ void DrawProgressStages(gfx::Canvas& dc, const ProgressPanelInput& in) {
   struct Stage {
     int row;
     int pair;  // -1 the overall count
-    const char* label[3];
+    core::LocalText label;
   };
   const bool three = core::IsThreeCoat(in.coat_type), candy = core::IsCandy(in.coat_type);
-  const char* absorption[3] = {"Absorption", "ソリッド", "普通顔料"};
+  // The stages are named in English, Japanese and Chinese.
+  static constexpr core::LocalText kAbsorption{.english = "Absorption", .japanese = "ソリッド", .chinese = "普通顔料"};
+  static constexpr core::LocalText kColourClear{.english = "Color CLR", .japanese = "ｶﾗｰｸﾘｱ", .chinese = "顔色清晰"};
   const Stage stages[] = {
-      {32, three ? 1 : 0, {absorption[0], absorption[1], absorption[2]}},
-      {33, 2, {"Metallic Pre.", "メタリック", "金属顔料"}},
-      {34, three ? 4 : 3, {"Metallic", "メタリック", "金属顔料"}},
-      {35, 5, {"Pearl Pre.", "パール", "真珠顔料"}},
-      {36, three ? 7 : 6, {"Pearl", "パール", "真珠顔料"}},
-      {37, three ? 9 : 8, {"Flop CAG", "フロップ", "翻牌調整"}},
-      {38,
-       three ? 0 : 1,
-       {candy ? "Color CLR" : "Absorption", candy ? "ｶﾗｰｸﾘｱ" : "ソリッド", candy ? "顔色清晰" : "普通顔料"}},
-      {39, 10, {"Final", "最終", "最后"}},
-      {40, 11, {"VUV", "VUV", "VUV"}},
-      {41, -1, {"TOTAL PROC.", "全体の計算", "全体計算"}},
+      {32, three ? 1 : 0, kAbsorption},
+      {33, 2, {.english = "Metallic Pre.", .japanese = "メタリック", .chinese = "金属顔料"}},
+      {34, three ? 4 : 3, {.english = "Metallic", .japanese = "メタリック", .chinese = "金属顔料"}},
+      {35, 5, {.english = "Pearl Pre.", .japanese = "パール", .chinese = "真珠顔料"}},
+      {36, three ? 7 : 6, {.english = "Pearl", .japanese = "パール", .chinese = "真珠顔料"}},
+      {37, three ? 9 : 8, {.english = "Flop CAG", .japanese = "フロップ", .chinese = "翻牌調整"}},
+      {38, three ? 0 : 1, candy ? kColourClear : kAbsorption},
+      {39, 10, {.english = "Final", .japanese = "最終", .chinese = "最后"}},
+      {40, 11, {.english = "VUV", .japanese = "VUV", .chinese = "VUV"}},
+      {41, -1, {.english = "TOTAL PROC.", .japanese = "全体の計算", .chinese = "全体計算"}},
   };
-  const int language = in.language == core::kLanguageJapanese ? 1 : in.language == core::kLanguageChinese ? 2 : 0;
   for (const Stage& s : stages) {
     if ((s.row == 33 || s.row == 35) && in.trial != -1) continue;
     if (s.row == 38 && !three && !candy && !slots) continue;
     const int y = 15 * s.row;
     // The slot layouts name their search stages in English only; the closing stages keep the
     // user's language there too.
-    std::string label = s.label[slots && s.row < 39 ? 0 : language];
+    std::string label(slots && s.row < 39 ? s.label.english : s.label.For(in.language));
     if (slots && s.row == 32)
       label = core::IsMultiLayer(in.coat_type)         ? "Absorption-B"
               : core::IsThreeCoatVariant(in.coat_type) ? "Solid       "

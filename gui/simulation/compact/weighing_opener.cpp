@@ -14,7 +14,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
-#include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
@@ -71,14 +71,15 @@ void SetTextureKind() {
 }  // namespace
 
 std::optional<std::string> WeighingSimulationRefusal() {
-  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
-  if (core::WorkTable[core::CurrentWork].WorkEditionFlag == 1)
-    return japanese ? "規定周波数対応配合の為、調色機能は使用できません。"
-           : core::CurrentLanguage == core::kLanguageEnglish ? "Can not use this function."
-                                                             : "";
+  // The refusal of a frequency formula is said in English and Japanese; the other languages
+  // refuse silently.
+  static constexpr core::LocalText kFrequencyFormula{"Can not use this function.",
+                                                     "規定周波数対応配合の為、調色機能は使用できません。"};
+  static constexpr core::LocalText kAppendAtFirst{"You cannot simulation operation by append mode at initial position.",
+                                                  "初回は追加調合モードでのシミュレーションはできません。"};
+  if (core::WorkTable[core::CurrentWork].WorkEditionFlag == 1) return std::string(kFrequencyFormula.Spoken());
   if (core::CurrentHistoryStep < 1 && core::CurrentCorrectionMix == 1 && core::AmountDisplayMode == 2)
-    return japanese ? "初回は追加調合モードでのシミュレーションはできません。"
-                    : "You cannot simulation operation by append mode at initial position.";
+    return std::string(kAppendAtFirst.Current());
   return {};
 }
 

@@ -675,6 +675,28 @@ TEST_F(CompactSimulationTest, ProgressLabelsByLayoutAndLanguage) {
     EXPECT_EQ(label_at(c.coat_type, c.language, c.row), c.label) << c.coat_type << " " << c.language << " " << c.row;
 }
 
+// The tablet graphs speak English, Japanese and Chinese, the weighing edition's graph and title
+// English and Japanese: the graph in English under any other language, the title not at all.
+TEST(CompactTexts, GraphTextsAndTitlesByLanguage) {
+  const AngleGraphTexts chinese = TabletAngleTexts(core::kLanguageChinese, 0);
+  EXPECT_EQ(chinese.scale, "比例:%4.1f");
+  EXPECT_EQ(chinese.flop, "⊿F.I.");
+  EXPECT_EQ(chinese.names[2], "105°");
+  const AngleGraphTexts korean = TabletAngleTexts(core::kLanguageKorean, 17);
+  EXPECT_EQ(korean.scale, "SCALE:%4.1f");
+  EXPECT_EQ(korean.names[0], "FLASH");
+  EXPECT_EQ(TabletAngleTexts(core::kLanguageJapanese, 0).flop, "⊿ﾌﾛｯﾌﾟ");
+  const AngleGraphTexts edition = EditionAngleTexts(core::kLanguageChinese);
+  EXPECT_EQ(edition.scale, "SCALE:%4.1f");
+  EXPECT_EQ(edition.plot, "⊿HUE/CHROMA");
+  EXPECT_EQ(edition.names[0], "Hi-Light[15°]");
+  EXPECT_EQ(EditionAngleTexts(core::kLanguageJapanese).names[2], "シェード [105°]");
+  EXPECT_EQ(EditionTitleText(0, core::kLanguageJapanese), "シミュレート");
+  EXPECT_EQ(EditionTitleText(1, core::kLanguageEnglish), "FORM EDIT");
+  EXPECT_EQ(EditionTitleText(0, core::kLanguageChinese), "");
+  EXPECT_EQ(EditionTitleText(2, core::kLanguageEnglish), "");
+}
+
 TEST_F(CompactSimulationTest, WhatEachEditionShowsInTheCompactDialogs) {
   struct Case {
     int edition;
