@@ -134,6 +134,10 @@ struct WorkRecord {
   // the formula that made it; other values correct nothing. Its place in the target record
   // is not settled, so it is held in memory only.
   std::int16_t CorrectionAutoMode;
+  // 1 when an add-only correction also re-optimises a copy of its result freely, for the
+  // objective that copy reaches (CalcObjectiveValue). Its place in the target record is not
+  // settled, so it is held in memory only.
+  std::int16_t IdealPredictionFlag;
   // The colour-difference limits at 25, 45 and 75 degrees (dL*, da*, db*, dE*) that the
   // thickness simulation edits; held in memory only like the substrate name.
   float AngleDeltaLimits[3][4];

@@ -34,6 +34,7 @@
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/slot_correction.h"
 #include "engine/optimise/under_tint.h"
+#include "engine/recipe/formula_objectives.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
 #include "engine/texture/texture_prediction.h"
@@ -45,6 +46,7 @@ namespace {
 constexpr int kGroupFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
 constexpr int kGroupSize[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
 constexpr int kIterations = 10;
+constexpr int kIdealIterations = 1000;
 constexpr int kPaintLineWithFixedAdditive = 4;
 constexpr int kFixedAdditiveId = 4;
 
@@ -221,6 +223,37 @@ TrialSums SumsOf(int ct, const TrialFormula& x) {
   return sums;
 }
 
+// The free optimisation of a formula by the work's form.
+void Reoptimise(int w, double total, TrialFormula& x, int iterations) {
+  core::WorkRecord& work = core::WorkTable[w];
+  if (IsSlotCoatType(work.CoatType))
+    engine::OptimizeSlotFormula(w, total, database::WorkLayerTotal2(work), x.s.Ids, x.s.Layers, x.s.Classes,
+                                x.s.Amounts, iterations);
+  else
+    OptimizeGrouped(w, total, x.f, iterations);
+}
+
+// What an add-only correction would reach without its constraint: a copy re-optimised freely,
+// predicted into the step with its differences (the stored prediction replaces both), and its
+// objective left in CalcObjectiveValue. The corrected formula itself stays as it is.
+void PredictIdealFormula(int w, double total, core::HistoryRecord& step, const TrialFormula& corrected) {
+  const core::WorkRecord& work = core::WorkTable[w];
+  TrialFormula ideal = corrected;
+  Reoptimise(w, total, ideal, kIdealIterations);
+  engine::SimulateStoredFormulaReflectance(work.CoatType, ideal.f, ideal.s, step.TrialSpectra, work.SubstrateSpectra);
+  step.TrialKind = 1;
+  double differences[10] = {};
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  for (int g = 0; g < geometries; ++g) {
+    const core::ColourTriple lab = LabOf(step.TrialSpectra[g]);
+    const core::ColourTriple target = LabOf(work.TargetSpectra[g]);
+    for (int c = 0; c < 3; ++c) step.ColourValues[g][c] = lab[c] - target[c];
+    core::ColourTriple weights{};
+    differences[g] = core::JobColourDifference(lab, target, weights, g);
+  }
+  core::CalcObjectiveValue = engine::FormulaObjective(differences, work.TargetSpectra, step.TrialSpectra);
+}
+
 // The optimiser's run over the trial: free, or adding only; false where adding only finds no
 // solution.
 bool OptimiseTrial(int w, double total, bool add_only, core::HistoryRecord& step, TrialFormula& x) {
@@ -230,11 +263,7 @@ bool OptimiseTrial(int w, double total, bool add_only, core::HistoryRecord& step
   core::SlotFormula& s = x.s;
   float(&adds)[10] = x.adds;
   if (!add_only) {
-    if (IsSlotCoatType(ct))
-      engine::OptimizeSlotFormula(w, total, database::WorkLayerTotal2(work), s.Ids, s.Layers, s.Classes, s.Amounts,
-                                  kIterations);
-    else
-      OptimizeGrouped(w, total, f, kIterations);
+    Reoptimise(w, total, x, kIterations);
     return true;
   }
   int result = -1;
@@ -249,11 +278,9 @@ bool OptimiseTrial(int w, double total, bool add_only, core::HistoryRecord& step
         &f.Ids[kGroupFirst[2]], &f.Amounts[kGroupFirst[2]], c.n[2], &f.Ids[kGroupFirst[3]], &f.Amounts[kGroupFirst[3]],
         c.n[3], kIterations, 1, &step.StepDoubles[2], &step.SideDoubles[2]);
   }
-  // No unconstrained "ideal" prediction is made beside it: it would be a further search of
-  // 1000 iterations inside the window's timer call, holding up the answer the other
-  // program waits for, and the prediction below replaces its spectra, kind and
-  // differences, so only an objective would remain that no window or file shows.
-  return result != -1;
+  if (result == -1) return false;
+  if (work.IdealPredictionFlag == 1) PredictIdealFormula(w, total, step, x);
+  return true;
 }
 
 // After the run: the first correction keeps part of the trial, each layer comes back to its
@@ -317,17 +344,27 @@ void RebalanceTrial(int ct, int t, const TrialFormula& start, const TrialSums& s
   }
 }
 
-// The under-tint correction: from the first formula, its additives kept, every colorant at
-// least 0.001.
+// The under-tint correction: from the first formula, its additives kept (none negative), every
+// colorant at least 0.001.
 void UnderTint(int w, double total, TrialFormula& x) {
+  const core::HistoryRecord& first = core::HistoryTable[0];
+  for (int i = 0; i < 10; ++i) {
+    x.add_ids[i] = first.ExtraIds[i];
+    x.adds[i] = std::max(first.ExtraAmounts[i], 0.0f);
+  }
+  if (IsSlotCoatType(core::WorkTable[w].CoatType)) {
+    // The under-tint search takes the four groups and predicts them with the grouped models,
+    // which predict nothing for a slot coat type: it would weaken a slot formula against an
+    // empty prediction. A slot formula is therefore the first batch's as it stands.
+    x.s = first.Slots;
+    for (int i = 0; i < core::kSlotCount; ++i)
+      if (x.s.Ids[i] != -1 && x.s.Amounts[i] < 0.001) x.s.Amounts[i] = 0.001;
+    return;
+  }
   core::GroupedFormula& f = x.f;
-  f = core::HistoryTable[0].Formula;
+  f = first.Formula;
   for (int p = 0; p < core::kGroupedSlots; ++p)
     if (f.Ids[p] != -1 && f.Amounts[p] < 0.001) f.Amounts[p] = 0.001;
-  for (int i = 0; i < 10; ++i) {
-    x.add_ids[i] = core::HistoryTable[0].ExtraIds[i];
-    x.adds[i] = std::max(core::HistoryTable[0].ExtraAmounts[i], 0.0f);
-  }
   const GroupCounts c = CountsOf(f);
   engine::UnderTintFormula(w, total, &f.Ids[0], &f.Amounts[0], c.n[0], &f.Ids[kGroupFirst[1]],
                            &f.Amounts[kGroupFirst[1]], c.n[1], &f.Ids[kGroupFirst[2]], &f.Amounts[kGroupFirst[2]],
@@ -385,6 +422,13 @@ bool CorrectTrial(int w, bool* no_solution) {
   constexpr double kUnchangedShare = 1e-6;
   const std::vector<double> start_shares = LayerShares(ct, x.f, x.s, x.add_ids, x.adds);
 
+  // The free copy of an add-only correction is predicted into the step; a correction that is
+  // then not stored must not leave the step looking like one.
+  const core::AngleSpectra step_spectra = step.TrialSpectra;
+  double step_colours[10][4];
+  std::copy(&step.ColourValues[0][0], &step.ColourValues[0][0] + 40, &step_colours[0][0]);
+  const std::int32_t step_kind = step.TrialKind;
+
   const int correction = work.CorrectionType;
   if (correction == 0 || correction == 1) {
     const TrialFormula start = x;
@@ -397,7 +441,7 @@ bool CorrectTrial(int w, bool* no_solution) {
       return false;
     }
     RebalanceTrial(ct, t, start, sums, x);
-  } else if (correction == 2 && IsGroupedCoatType(ct)) {
+  } else if (correction == 2) {
     UnderTint(w, total, x);
   }
 
@@ -408,6 +452,9 @@ bool CorrectTrial(int w, bool* no_solution) {
   for (std::size_t i = 0; !changed && i < shares.size(); ++i)
     changed = std::abs(shares[i] - start_shares[i]) > kUnchangedShare;
   if (!changed) {
+    step.TrialSpectra = step_spectra;
+    std::copy(&step_colours[0][0], &step_colours[0][0] + 40, &step.ColourValues[0][0]);
+    step.TrialKind = step_kind;
     core::ReferenceCorrectionSwitch.store(0);
     return false;
   }

@@ -35,7 +35,9 @@ void PredictStoredFormula(int coat_type, const core::GroupedFormula& grouped, co
 // The correction of step CurrentHistoryStep (0 becomes 1) of `work` (CurrentWork): true
 // when the step was corrected and stored; false, with nothing stored, when it found no
 // solution or its formula came back with the same shares as the trial's (only rescaled).
-// `no_solution`, when given, tells whether the add-only search found none.
+// `no_solution`, when given, tells whether the add-only search found none. With the work's
+// IdealPredictionFlag 1 an add-only correction also sets CalcObjectiveValue to the objective
+// of its result re-optimised without the constraint; what is stored does not change.
 bool CorrectTrial(int work, bool* no_solution = nullptr);
 
 }  // namespace app

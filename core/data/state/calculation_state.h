@@ -35,4 +35,9 @@ extern std::atomic<std::int32_t> ReferenceCorrectionSwitch;
 // status leaves 1, read by the warning dialog on the user-interface thread afterwards.
 extern double FinalDeLevel;
 
+// The objective that the freely re-optimised copy of an add-only correction reaches, written
+// by the synchronous correction when the work asks for it (IdealPredictionFlag) and left as
+// it was otherwise.
+extern double CalcObjectiveValue;
+
 }  // namespace core

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,9 +14,12 @@
 #include "app/mainwindow/tools/trial_correction.h"
 #include "core/data/correction_switches.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/command_window_state.h"
 #include "core/data/texture_values.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
+#include "engine/recipe/formula_objectives.h"
 #include "platform/testkit/driver.h"
 
 namespace app::testing {
@@ -53,6 +58,83 @@ class CorrectionCommandTest : public CommandRunTest {
     engine::SimulateFormulaReflectance(trial.f.View(), h.TrialSpectra, core::WorkTable[kWork].SubstrateSpectra);
     h.TrialKind = trial_kind;
     ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
+  }
+
+  // The work of SetUpWork as the current work of `coat_type`, its target and trial predicted by
+  // that coat type's model: 3 the grouped solid; 200 a two-coat metallic and 201 a solid in the
+  // slot form.
+  void SetUpWorkOf(int coat_type) {
+    core::CurrentWork = kWork;  // the grouped models predict by the current work's coat type
+    if (coat_type == 3) {
+      SetUpWork();
+      core::WorkRecord& w = core::WorkTable[kWork];
+      engine::SimulateFormulaReflectance(
+          Known().Add(kAbs, kSetBlack, 1.5).Add(kAbs, 1, 6.0).Add(kAbs, 5, 4.0).Add(kFlop, kSetWhite, 78.5).f.View(),
+          w.TargetSpectra, w.SubstrateSpectra);
+      ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+      return;
+    }
+    calc::testing::KnownSlots target, trial;
+    if (coat_type == 201) {
+      target.Add(kSetBlack, 1.5, 0, kAbs).Add(1, 6.0, 0, kAbs).Add(5, 4.0, 0, kAbs).Add(kSetWhite, 78.5, 0, kFlop);
+      trial.Add(kSetBlack, 1.2, 0, kAbs).Add(1, 7.5, 0, kAbs).Add(5, 3.0, 0, kAbs).Add(kSetWhite, 78.3, 0, kFlop);
+    } else {
+      target.Add(kSetBlack, 1.5, 0, kAbs).Add(1, 6.0, 0, kAbs).Add(0, 20.0, 0, core::kMetallic);
+      trial.Add(kSetBlack, 1.2, 0, kAbs).Add(1, 7.5, 0, kAbs).Add(0, 18.0, 0, core::kMetallic);
+    }
+    core::ClearWorkSlot(kWork);
+    core::WorkRecord& w = core::WorkTable[kWork];
+    w.CoatType = coat_type;
+    w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
+    for (int c = 0; c < 4; ++c) core::BaseSwitch(w)[c] = core::TopSwitch(w)[c] = 1;
+    engine::SimulateStoredFormulaReflectance(coat_type, {}, target.s, w.TargetSpectra, w.SubstrateSpectra);
+    ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+    core::ClearHistoryData(0);
+    core::HistoryRecord& h = core::HistoryTable[0];
+    h.Slots = trial.s;
+    for (int a = 0; a < core::kExtraMaterials; ++a) h.ExtraIds[a] = -1;
+    // The first additive makes up the rest of 100 percent, so that the formula total the
+    // correction takes from the trial is near the target's.
+    h.ExtraIds[0] = 0, h.ExtraAmounts[0] = static_cast<float>(96.0 - trial.Total());
+    h.ExtraIds[6] = 1, h.ExtraAmounts[6] = 4.0f;
+    engine::SimulateStoredFormulaReflectance(coat_type, {}, trial.s, h.TrialSpectra, w.SubstrateSpectra);
+    h.TrialKind = 2;
+    ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
+  }
+
+  // A two-coat slot work whose target has a black beside its metallic, and step 0 a measured
+  // trial of the metallic alone at `amount`.
+  void SetUpOneMetallicWork(double amount) {
+    calc::testing::KnownSlots target, trial;
+    target.Add(kSetBlack, 1.5, 0, core::kAbsorption).Add(0, 20.0, 0, core::kMetallic);
+    trial.Add(0, amount, 0, core::kMetallic);
+    core::ClearWorkSlot(kWork);
+    core::WorkRecord& w = core::WorkTable[kWork];
+    w.CoatType = 200;
+    w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
+    engine::SimulateSlotsReflectance(target.s.Ids, target.s.Amounts, target.s.Layers, target.s.Classes, w.TargetSpectra,
+                                     w.SubstrateSpectra);
+    ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+    core::ClearHistoryData(0);
+    core::HistoryRecord& h = core::HistoryTable[0];
+    h.Slots = trial.s;
+    engine::SimulateSlotsReflectance(trial.s.Ids, trial.s.Amounts, trial.s.Layers, trial.s.Classes, h.TrialSpectra,
+                                     w.SubstrateSpectra);
+    h.TrialKind = 2;
+    ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
+  }
+
+  // The optimisers' objective of a prediction against the current work's target, with the
+  // job's colour difference per geometry.
+  static double ObjectiveOf(const core::AngleSpectra& prediction) {
+    const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    double differences[10] = {};
+    for (int g = 0; g < std::clamp(core::MeasureConditions.GeometryCount, 0, 10); ++g) {
+      core::ColourTriple weights{};
+      differences[g] = core::JobColourDifference(core::SpectrumToLab({prediction[g].data(), 31}),
+                                                 core::SpectrumToLab({w.TargetSpectra[g].data(), 31}), weights, g);
+    }
+    return engine::FormulaObjective(differences, w.TargetSpectra, prediction);
   }
 
   static double WorstDelta(const core::HistoryRecord& h) {
@@ -134,27 +216,7 @@ TEST_F(CorrectionCommandTest, RejectedCommandsAnswerErrorAndCorrectNothing) {
 // at 100 percent).
 TEST_F(CorrectionCommandTest, NothingCorrectedIsAnError) {
   const auto unmeasured = [this] { SetUpWork(-1); };
-  const auto one_metallic = [](double amount) {
-    return [amount] {
-      calc::testing::KnownSlots target, trial;
-      target.Add(kSetBlack, 1.5, 0, core::kAbsorption).Add(0, 20.0, 0, core::kMetallic);
-      trial.Add(0, amount, 0, core::kMetallic);
-      core::ClearWorkSlot(kWork);
-      core::WorkRecord& w = core::WorkTable[kWork];
-      w.CoatType = 200;
-      w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
-      engine::SimulateSlotsReflectance(target.s.Ids, target.s.Amounts, target.s.Layers, target.s.Classes,
-                                       w.TargetSpectra, w.SubstrateSpectra);
-      ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
-      core::ClearHistoryData(0);
-      core::HistoryRecord& h = core::HistoryTable[0];
-      h.Slots = trial.s;
-      engine::SimulateSlotsReflectance(trial.s.Ids, trial.s.Amounts, trial.s.Layers, trial.s.Classes, h.TrialSpectra,
-                                       w.SubstrateSpectra);
-      h.TrialKind = 2;
-      ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
-    };
-  };
+  const auto one_metallic = [this](double amount) { return [this, amount] { SetUpOneMetallicWork(amount); }; };
   struct Case {
     const char* what;
     std::function<void()> set_up;
@@ -320,6 +382,118 @@ TEST_F(CorrectionCommandTest, TheCorrectionButtonCorrectsTheShownTrial) {
     ASSERT_EQ(core::AccessHistoryData(kWork, 1, core::kHistoryRead), 0);
     EXPECT_EQ(core::HistoryTable[1].TrialKind, 1) << "the corrected step is stored";
   }
+}
+
+// An APPEND corrects by adding only. With the work's ideal-prediction flag on, a copy of the
+// result is also re-optimised without that constraint, and the objective it reaches is left
+// for the caller; the corrected step itself is the same with the flag on or off.
+TEST_F(CorrectionCommandTest, TheIdealPredictionOfAnAddOnlyCorrectionOnlySetsItsObjective) {
+  const struct {
+    const char* what;
+    int coat_type;
+  } cases[] = {{"grouped solid", 3}, {"two-coat slots", 200}, {"solid slots", 201}};
+  constexpr double kUnset = -7.0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::HistoryRecord stored[2];
+    for (int flag = 0; flag < 2; ++flag) {
+      SCOPED_TRACE(flag);
+      SetUpWorkOf(c.coat_type);
+      core::WorkTable[kWork].IdealPredictionFlag = static_cast<std::int16_t>(flag);
+      // The measured trial was mixed at 250 g; the batch may grow to 500 g.
+      core::HistoryRecord& trial = core::HistoryTable[0];
+      engine::WeightBeforeAdding(trial) = engine::BaseWeightBeforeAdding(trial) = 250.0;
+      ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
+      core::CalcObjectiveValue = kUnset;
+      RecordingWindow window;
+      ASSERT_EQ(Run(window, 7, "CORRECTION\r\n1\r\n2\r\n250\r\n500\r\n"), 0);
+      ASSERT_EQ(core::WorkTable[kWork].CorrectionType, 1);
+      ASSERT_EQ(core::WorkTable[kWork].AppendMode, 0) << "adding only";
+      core::ClearHistoryData(0);
+      ASSERT_EQ(core::AccessHistoryData(kWork, 1, core::kHistoryRead), 0);
+      ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryRead), 0);
+      stored[flag] = core::HistoryTable[1];
+      if (flag == 0) {
+        EXPECT_EQ(core::CalcObjectiveValue, kUnset);
+        continue;
+      }
+      // The free copy matches better than the damped add-only step and the trial it corrects.
+      const double ideal = core::CalcObjectiveValue;
+      EXPECT_TRUE(std::isfinite(ideal) && ideal >= 0.0) << ideal;
+      EXPECT_LT(ideal, ObjectiveOf(stored[1].TrialSpectra));
+      EXPECT_LT(ideal, ObjectiveOf(core::HistoryTable[0].TrialSpectra));
+    }
+    const core::HistoryRecord &off = stored[0], &on = stored[1];
+    EXPECT_EQ(on.TrialKind, 1);
+    for (int p = 0; p < core::kGroupedSlots; ++p) EXPECT_EQ(on.Formula.Amounts[p], off.Formula.Amounts[p]) << p;
+    for (int i = 0; i < core::kSlotCount; ++i) EXPECT_EQ(on.Slots.Amounts[i], off.Slots.Amounts[i]) << i;
+    for (int a = 0; a < core::kExtraMaterials; ++a) EXPECT_EQ(on.ExtraAmounts[a], off.ExtraAmounts[a]) << a;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(on.StepDoubles[k], off.StepDoubles[k]) << k;
+      EXPECT_EQ(on.SideDoubles[k], off.SideDoubles[k]) << k;
+    }
+    for (int g = 0; g < core::MeasureConditions.GeometryCount; ++g) {
+      EXPECT_EQ(on.TrialSpectra[g], off.TrialSpectra[g]) << g;
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(on.ColourValues[g][k], off.ColourValues[g][k]) << g;
+    }
+  }
+}
+
+// An add-only correction that only rescales its one colorant is not stored; its free copy,
+// predicted into the step on the way, must not leave the step looking like a correction.
+TEST_F(CorrectionCommandTest, AnUnstoredAddOnlyCorrectionLeavesNoIdealPredictionBehind) {
+  SetUpOneMetallicWork(50.0);
+  core::WorkTable[kWork].IdealPredictionFlag = 1;
+  core::HistoryRecord& h = core::HistoryTable[0];
+  engine::WeightBeforeAdding(h) = engine::BaseWeightBeforeAdding(h) = 250.0;
+  ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
+  constexpr double kUnset = -7.0;
+  core::CalcObjectiveValue = kUnset;
+  RecordingWindow window;
+  EXPECT_EQ(Run(window, 7, "CORRECTION\r\n1\r\n2\r\n250\r\n500\r\n"), -1);
+  ASSERT_NE(core::CalcObjectiveValue, kUnset) << "the free copy was predicted";
+  const core::HistoryRecord& step = core::HistoryTable[1];
+  EXPECT_NE(step.TrialKind, 1);
+  EXPECT_EQ(step.TrialSpectra, core::AngleSpectra{}) << "the step keeps no prediction";
+}
+
+// The under-tint of a slot formula starts from the first batch's formula and additives, not
+// from the trial before: the small amounts raised to 0.001 and a negative additive made 0.
+TEST_F(CorrectionCommandTest, AnUnderTintOfASlotFormulaStartsFromTheFirstBatch) {
+  SetUpWorkOf(200);
+  core::WorkRecord& w = core::WorkTable[kWork];
+  w.CorrectionType = 2;
+  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+  core::HistoryRecord& first = core::HistoryTable[0];
+  first.Slots.Amounts[0] = 0.0004;  // below the least amount
+  first.ExtraAmounts[6] = -1.0f;
+  const core::SlotFormula first_slots = first.Slots;
+  const float first_additive = first.ExtraAmounts[0];
+  // Step 1: a later measured trial of other amounts and additives; step 2 its correction.
+  core::HistoryRecord& later = core::HistoryTable[1];
+  later = first;
+  later.Slots.Amounts[0] = 1.4, later.Slots.Amounts[1] = 6.8, later.Slots.Amounts[2] = 21.0;
+  later.ExtraAmounts[0] = 5.0f, later.ExtraAmounts[6] = 3.0f;
+  core::HistoryRecord& step = core::HistoryTable[2];
+  step = later;
+  step.TrialKind = 0;
+  core::CurrentWork = kWork;
+  core::CurrentHistoryStep = 2;
+  ASSERT_TRUE(app::CorrectTrial(kWork));
+
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(kWork, 2, core::kHistoryRead), 0);
+  const core::HistoryRecord& stored = core::HistoryTable[2];
+  EXPECT_EQ(stored.TrialKind, 1);
+  const double first_amounts[] = {0.001, 7.5, 18.0};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(stored.Slots.Ids[i], first_slots.Ids[i]) << i;
+    EXPECT_EQ(stored.Slots.Layers[i], first_slots.Layers[i]) << i;
+    EXPECT_DOUBLE_EQ(stored.Slots.Amounts[i], first_amounts[i]) << i;
+  }
+  EXPECT_EQ(stored.ExtraIds[0], 0);
+  EXPECT_EQ(stored.ExtraAmounts[0], first_additive);
+  EXPECT_EQ(stored.ExtraAmounts[6], 0.0f);
 }
 
 TEST(CorrectionRulesTest, FirstCorrectionBlendAndLayers) {
