@@ -98,7 +98,7 @@ bool CMeasureVarC3::OnInitDialog() {
   for (const char* k : {"R%-Normal", "R%-Speculer", "T%-Air", "T%-Diffuse"}) kind.InsertString(-1, k);
   kind.SetCurSel(b.MeasureKindSetting);
   auto_conv_ = 1;
-  avt_text_ = "0";
+  avt_text_.assign(1, '0');  // GCC 12 at -O2 warns falsely on assigning the literal here
   UpdateData(false);
   return true;
 }
