@@ -466,6 +466,16 @@ class TouchWindowTest : public app::testing::CalcFolderTest {
     core::CurrentScreen = 1;
     core::PreviousScreen = 1;
   }
+  // The job's target with `coat` and a 15-degree sparkle grade, stored as the touch screens
+  // store a target: its texture lives in the first picture record.
+  static core::WorkRecord& StoreJobTarget(int coat, float texture) {
+    core::WorkRecord& w = core::WorkTable[kJob];
+    w.CoatType = coat;
+    w.TextureValues[core::kTextureSg15] = texture;
+    const core::ScopedMeasureType first_image(1);
+    EXPECT_EQ(core::AccessTargetData(kJob, core::kTargetWrite), 0);
+    return w;
+  }
   void TearDown() override {
     core::StartupLoaded = 0;
     core::CurrentScreen = core::PreviousScreen = 0;
@@ -916,14 +926,7 @@ TEST_F(TouchWindowTest, ReadingTheWorkBackSetsTheTextureItsRunsMatch) {
       int kind;
     };
     for (const Case c : {Case{0, 2.0f, 3}, Case{0, 0.0f, 0}, Case{3, 2.0f, 0}, Case{201, 2.0f, 3}}) {
-      core::WorkRecord& w = core::WorkTable[kJob];
-      w.CoatType = c.coat;
-      w.TextureValues[core::kTextureSg15] = c.texture;
-      {
-        // Stored as the touch screens store a target: its texture lives in the first picture record.
-        const core::ScopedMeasureType first_image(1);
-        ASSERT_EQ(core::AccessTargetData(kJob, core::kTargetWrite), 0);
-      }
+      StoreJobTarget(c.coat, c.texture);
       core::TextureKind = -5;
       window.LoadCurrentWorkState();
       EXPECT_EQ(core::TextureKind, c.kind) << c.coat << "/" << c.texture;
@@ -971,13 +974,7 @@ TEST_F(TouchWindowTest, TheReloadAroundARunKeepsTheTargetTheScreenHolds) {
   platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
     core::PaintDataSetStatus = 0;
     core::CurrentWork = kJob;
-    core::WorkRecord& w = core::WorkTable[kJob];
-    w.CoatType = 0;
-    w.TextureValues[core::kTextureSg15] = 2.0f;
-    {
-      const core::ScopedMeasureType first_image(1);
-      ASSERT_EQ(core::AccessTargetData(kJob, core::kTargetWrite), 0);
-    }
+    core::WorkRecord& w = StoreJobTarget(0, 2.0f);
     core::HistoryTable[2].TrialKind = 1;
     ASSERT_EQ(core::AccessHistoryData(kJob, 2, core::kHistoryWrite), 0);
     core::HistoryTable[2].TrialKind = 0;
