@@ -16,8 +16,8 @@ struct Reflectance3DInput {
   const float* angles = nullptr;
   int geometry_count = 0;
   int first_shown = 0;
-  // The target's cross lines run over the wavelength bands (the calculation range's count),
-  // the automatic scale and the difference lines over the instrument's. The base-data angle
+  // The target's cross lines run over the wavelength bands (the measuring conditions'
+  // BandCount), the automatic scale and the difference lines over the instrument's. The base-data angle
   // check draws this same picture; its description names the two counts the other way round,
   // while the one naming of the measuring conditions' counts reads as here. Both are 31 over
   // 400..700 nm in 10 nm steps.
