@@ -31,7 +31,7 @@ void View3DHost::Create() {
   popup_ = std::make_unique<C3DSettingDialog>(policy_.popup_parented ? &owner_ : nullptr);
   popup_->CreatePopup();
   popup_->SetOwnerKind(policy_.owner_kind);
-  mouse_ = std::make_unique<View3DMouseControl>(owner_, *popup_);
+  mouse_ = std::make_unique<View3DMouseControl>(owner_, *popup_, policy_.mouse_rules);
   mouse_->SetOwnerBars(owner_.GetDlgItem<ui::ScrollBar>(policy_.bar_h), owner_.GetDlgItem<ui::ScrollBar>(policy_.bar_v),
                        owner_.GetDlgItem<ui::ScrollBar>(policy_.bar_m));
   // The pop-up has registered the buttons' pictures by now.
