@@ -385,11 +385,11 @@ void LoadTrendData(int source) {
   t.GeometryScroll = t.SetScroll = 0;
 }
 
-TrendRows TrendPositionRows(const core::TrendDataSetRecord& t, int a) {
+TrendRows TrendPositionRows(const core::TrendDataSetRecord& t, int a, bool without_set) {
   TrendRows rows;
   const int G = t.GeometryCount;
   if (t.AxisMode == 0) {
-    rows.valid = t.SetCount > 0 && a >= 0 && a < G;  // without a set no geometry holds data
+    rows.valid = (without_set || t.SetCount > 0) && a >= 0 && a < G;  // without a set no geometry holds data
     rows.geometry = a;
     rows.standard = t.SetCount == 1 ? a : t.StandardSet * G + a;
     rows.sample = t.SetCount == 1 ? G + a : t.CompareSet * G + a;

@@ -41,6 +41,8 @@ struct TrendRows {
   bool valid = false;
   int standard = 0, sample = 0, geometry = 0;
 };
-TrendRows TrendPositionRows(const core::TrendDataSetRecord& t, int a);
+// A position holds data only while a set is loaded, unless `without_set` takes an Angle Mode
+// geometry as it stands (its rows are the table's zeros before a load).
+TrendRows TrendPositionRows(const core::TrendDataSetRecord& t, int a, bool without_set = false);
 
 }  // namespace gui::colordiff

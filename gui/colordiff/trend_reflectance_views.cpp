@@ -235,7 +235,8 @@ int PaintTrendReflectanceValues(gfx::Canvas& dc, const gfx::Rect& client, const 
   const int bands = std::clamp(t.BandCount, 0, 35);
   for (int i = 0; i < N; ++i) {
     const int c = column_top + i;
-    const TrendRows r = TrendPositionRows(t, c);
+    // The list heads and frames a geometry's column before any set is loaded; its values are 0.
+    const TrendRows r = TrendPositionRows(t, c, true);
     if (!r.valid) continue;
     const int x0 = client.left + 128 * i + 10, y0 = client.top;
     dc.SetTextColor(gfx::RGB(0x32, 0xC8, 0x32));

@@ -27,10 +27,14 @@ View3DHost::View3DHost(ui::Dialog& owner, View3DHostPolicy policy) : owner_(owne
 
 View3DHost::~View3DHost() { Destroy(); }
 
-void View3DHost::Create() {
+void View3DHost::CreatePopup() {
   popup_ = std::make_unique<C3DSettingDialog>(policy_.popup_parented ? &owner_ : nullptr);
   popup_->CreatePopup();
   popup_->SetOwnerKind(policy_.owner_kind);
+}
+
+void View3DHost::BindControls() {
+  if (!popup_) CreatePopup();
   mouse_ = std::make_unique<View3DMouseControl>(owner_, *popup_, policy_.mouse_rules);
   mouse_->SetOwnerBars(owner_.GetDlgItem<ui::ScrollBar>(policy_.bar_h), owner_.GetDlgItem<ui::ScrollBar>(policy_.bar_v),
                        owner_.GetDlgItem<ui::ScrollBar>(policy_.bar_m));

@@ -63,7 +63,13 @@ class View3DHost {
   View3DHost& operator=(const View3DHost&) = delete;
 
   // In OnInitDialog: the hidden pop-up, the button pictures and the bars at their starts.
-  void Create();
+  void Create() {
+    CreatePopup();
+    BindControls();
+  }
+  // The two halves of Create, for a window that loads its content between them.
+  void CreatePopup();
+  void BindControls();
   void Destroy();
   // The three bars back at their starts; the view itself stays.
   void ResetBars();

@@ -153,6 +153,7 @@ std::string CZQImage::SamplePath() const {
 
 bool CZQImage::OnInitDialog() {
   Dialog::OnInitDialog();
+  view_.CreatePopup();
   core::SampleImageWidth = 512;
   core::SampleImageHeight = 384;
   core::ImageBlockColumns = 64;
@@ -166,7 +167,7 @@ bool CZQImage::OnInitDialog() {
   core::LastImagePath.clear();
   AccessSampleImage(0);
   // The view's buttons and bars are set up once the image has loaded.
-  view_.Create();
+  view_.BindControls();
   view_.Preset(graphs::ViewButton::kTri);
   core::ImageProcessView = 0;
   if (close_on_init_) OnOK();

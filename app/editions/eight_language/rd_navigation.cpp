@@ -111,16 +111,18 @@ void COrbanthDlgRD::OnNextWork() {
 void COrbanthDlgRD::OnPrevTrial() {
   if (core::CurrentHistoryStep >= 0) {
     --core::CurrentHistoryStep;  // below the first batch the candidate view
+    samples_.Load(1);
     Invalidate();
   }
   UpdateTrialButtons();
 }
 
 void COrbanthDlgRD::OnNextTrial() {
-  rd::NextTrial(Work(), core::CurrentOutput, [this] {
-    return MessageBox("Are you sure (Do you change candidate No.) ?", "", platform::prompt::MB_YESNO) ==
-           platform::prompt::IDYES;
-  });
+  if (rd::NextTrial(Work(), core::CurrentOutput, [this] {
+        return MessageBox("Are you sure (Do you change candidate No.) ?", "", platform::prompt::MB_YESNO) ==
+               platform::prompt::IDYES;
+      }))
+    samples_.Load(1);
   UpdateTrialButtons();
   Invalidate();
 }
@@ -131,7 +133,7 @@ void COrbanthDlgRD::OnDeleteWork() {
     return;
   }
   rd::DeleteWork(Work(), core::EditionCode, core::CurrentPaintSystem);
-  for (int slot = 0; slot < 3; ++slot) images_[static_cast<std::size_t>(slot)] = gfx::Image{};
+  samples_.Release();
   // The emptied work has no maker: its remembered rows stay "none", which the combos' blank
   // first rows stand for, so a refill of the lists keeps them blank.
   ShowWork();
@@ -150,6 +152,7 @@ void COrbanthDlgRD::OnDeleteWork() {
 void COrbanthDlgRD::OnPrevCandidate() {
   if (core::CurrentOutput > 0) {
     --core::CurrentOutput;
+    samples_.Load(1);
     Invalidate();
   }
   UpdateTrialButtons();
@@ -158,6 +161,7 @@ void COrbanthDlgRD::OnPrevCandidate() {
 void COrbanthDlgRD::OnNextCandidate() {
   if (core::CurrentOutput < core::kOutputCount - 1) {
     ++core::CurrentOutput;
+    samples_.Load(1);
     Invalidate();
   }
   UpdateTrialButtons();

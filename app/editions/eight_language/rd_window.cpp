@@ -409,9 +409,8 @@ void COrbanthDlgRD::OnReinput() {
   core::ClearReinputSlotExchange();
   core::ReinputExchange.mark = t;
   core::ReinputExchange.candidate = core::CurrentOutput;
-  // A deleted step moves the view back a step; no trial picture is reloaded for it, as the
-  // window loads no sample pictures (see ReloadCurrentWork).
   const ReinputOutcome out = ReInputShown(work, kEditionReinputDialogs);
+  if (out.ok && out.reentered && t >= 0) samples_.Load(1);  // the view moved back a step
   RedrawAllPanels();
   if (!out.ok) return;
   // The colour-material totals of the new formula, to two decimals as the field shows them.

@@ -353,9 +353,8 @@ void UnderTint(int w, double total, TrialFormula& x) {
     x.adds[i] = std::max(first.ExtraAmounts[i], 0.0f);
   }
   if (IsSlotCoatType(core::WorkTable[w].CoatType)) {
-    // The under-tint search takes the four groups and predicts them with the grouped models,
-    // which predict nothing for a slot coat type: it would weaken a slot formula against an
-    // empty prediction. A slot formula is therefore the first batch's as it stands.
+    // The under-tint search works on the four grouped lists alone, which a slot formula does
+    // not use and a slot work does not store: a slot formula is the first batch's as it stands.
     x.s = first.Slots;
     for (int i = 0; i < core::kSlotCount; ++i)
       if (x.s.Ids[i] != -1 && x.s.Amounts[i] < 0.001) x.s.Amounts[i] = 0.001;

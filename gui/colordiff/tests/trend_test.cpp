@@ -587,6 +587,16 @@ TEST_F(TrendTest, ReflectanceValuesListEveryBandOfTheComparedSample) {
   PaintTrendReflectanceValues(*by_sample, {0, 0, 1310, 800}, t, 0);
   EXPECT_FALSE(Has(by_sample->Calls(), "IN : "));
   t.AxisMode = 0;
+  // Before any set is loaded each geometry still has its column: heading, directions and frame.
+  const int sets = t.SetCount;
+  t.SetCount = 0;
+  auto empty = gfx::Canvas::Recording({1310, 800});
+  empty->SetRecording(true);
+  PaintTrendReflectanceValues(*empty, {0, 0, 1310, 800}, t, 0);
+  EXPECT_TRUE(Has(empty->Calls(), "\"No.5:\""));
+  EXPECT_TRUE(Has(empty->Calls(), "IN : "));
+  EXPECT_FALSE(Has(empty->Calls(), "\"No.6:\""));
+  t.SetCount = sets;
 }
 
 // The points of every recorded five-point polyline: the metamerism graph's traces.

@@ -184,6 +184,32 @@ TEST_F(RdWindowTest, TheWorksSamplePicturesComeWithIt) {
   });
 }
 
+// The shown candidate's or step's picture follows the arrows; a deleted work lets all three go.
+TEST_F(RdWindowTest, TheArrowsReloadTheShownPictureAndADeletedWorkReleasesThem) {
+  const std::vector<std::filesystem::path> files = {
+      platform::fs::HostPath(gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 0, 0, 0, 0)),
+      platform::fs::HostPath(gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 1, 0, 1, 0))};
+  for (const std::filesystem::path& file : files) {
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(platform::gfx::Image::Create(2, 2).Save(file));
+  }
+  core::CurrentWork = 0;
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    core::CurrentOutput = 0;
+    core::CurrentHistoryStep = -1;
+    SendCommand(dlg, id::kNextCandidate);
+    EXPECT_EQ(dlg.SampleImageLoaded(1), 1) << "candidate 1 has a picture";
+    SendCommand(dlg, id::kPrevCandidate);
+    EXPECT_EQ(dlg.SampleImageLoaded(1), 0) << "candidate 0 has none";
+    SendCommand(dlg, id::kNextCandidate);
+    ASSERT_EQ(dlg.SampleImageLoaded(0), 1);
+    prompts_.Answer(platform::prompt::IDYES);
+    SendCommand(dlg, id::kDeleteWork);
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(dlg.SampleImageLoaded(slot), 0) << slot;
+  });
+  for (const std::filesystem::path& file : files) std::filesystem::remove(file);
+}
+
 TEST_F(RdWindowTest, TheTemplatesHiddenControlsExistAndStayHidden) {
   RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
     for (int id : {1000, 1001, 1003, 1005, 1006, 1053, 1483, 1602, 1603, 1024, 2092, 2093, 2094, 2095, 2096}) {
