@@ -13,6 +13,10 @@ namespace core {
 
 namespace {
 
+// The judged set the charts are made for holds some 400 pairs, of which only these records are
+// known here; the rest are a laboratory's visual judgements, and pairs made up to fill the ranges
+// would put an invented judgement behind the scale factor and the misfit. A laboratory's file
+// supplies the whole set (see the header).
 constexpr VisualPair kColourPairs[] = {
     {1.10, 64.10, -15.71, 6.70, 0.13, 2.05, 1.02},
     {0.87, 53.53, 0.01, 2.65, -2.34, -0.04, 0.66},

@@ -7,6 +7,7 @@
 
 #include "engine/optics/coefficient_curves.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/data/tables/colorant_tables.h"
@@ -222,7 +223,12 @@ void ColorantCoefficientCurveSet(core::AngleSpectra& curves, int colorant, doubl
 void ColorantTransmissionPowerCurve(core::Spectrum31& curve, int colorant, int geometry, double c, int category,
                                     int background) {
   Panels p;
-  if (!SelectPanels(colorant, geometry, category, background, &p)) return;
+  if (!SelectPanels(colorant, geometry, category, background, &p)) {
+    // Another category selects no tables: the limits alone apply to what the curve holds.
+    if (category != 0 && category != 1)
+      for (int b = 0; b < OpticsBandCount(); ++b) curve[b] = std::clamp(curve[b], 0.01, 0.99);
+    return;
+  }
   const int bands = OpticsBandCount();
   const double c0 = p.c0, c1 = p.c1;
   for (int b = 0; b < bands; ++b) {

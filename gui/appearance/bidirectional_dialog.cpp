@@ -345,6 +345,9 @@ void CZQSimulate6::DrawHemisphere(bool reflectance) {
     for (int l = 0; l <= 72; ++l)
       for (int i = 0; i <= 18; ++i) {
         double geometry[4] = {ti, 0, 5.0 * i, 5.0 * l};
+        // Every band of the 390..730 nm row, not only the measuring conditions' count: the
+        // colour reads 400..700 nm from the second value on, and a count of 31 would leave its
+        // 700 nm band at 0 and shift the hemisphere's colours.
         double s[35] = {};
         if (reflectance && calibration) {
           core::EvaluateGonioSpectrumIn(model_->calibration_set, geometry, s, 35);

@@ -125,7 +125,8 @@ MultiAngleGraphInput GraphInput() {
           core::ColorDiff2AngleSwitches,
           WorkTolerance(),
           core::ColorDiff2LabLevel,
-          core::MeasureConditions.InstrumentBandCount};
+          core::MeasureConditions.InstrumentBandCount,
+          core::MeasureConditions.BandCount};
 }
 
 }  // namespace

@@ -722,8 +722,10 @@ void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, cons
     pen.Line(x_of(kAngles[g]), 0, 0, x_of(kAngles[g]), 300, 0);
     pen.Line(x_of(kAngles[g]), 0, 0, x_of(kAngles[g]), 0, 300);
   }
+  // Every record at each of its angles, whatever the page and angle switches say; but an angle
+  // the set did not measure is left out, since its empty slot would draw as a reflectance of 0.
   const int count = std::min(set.GeometryCount, 5);
-  const int bands = 31;
+  const int bands = std::clamp(in.wavelength_bands, 0, 31);
   // Each point of a surface is projected once, and its lines go out as polylines, broken
   // where a point cannot be shown.
   gfx::Point pixel[5][31];

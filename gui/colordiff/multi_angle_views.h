@@ -33,6 +33,7 @@ struct MultiAngleGraphInput {
   const core::ToleranceRecord* tolerance = nullptr;  // mode B: the verdicts and the bodies
   int lab_level = 0;                                 // mode C: ColorDiff2LabLevel
   int instrument_bands = 31;                         // modes F and P: stored values a strip colour takes
+  int wavelength_bands = 31;                         // mode D: the bands its surfaces run over
 };
 
 // Modes A (0) and B (1) at full scale `scale`: every record's difference at the five

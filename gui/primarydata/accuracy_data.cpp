@@ -84,6 +84,14 @@ void LabOf(const core::Spectrum31& s, core::ColourTriple& lab) {
   core::XYZToLab(xyz, lab, 99, 99);
 }
 
+// The geometries and bands of the measuring conditions; the rest stay as the clearing left them.
+void CopyMeasuredSpectra(core::AngleSpectra& to, const core::AngleSpectra& from) {
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, static_cast<int>(to.size()));
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, static_cast<int>(to[0].size()));
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) to[g][b] = from[g][b];
+}
+
 }  // namespace
 
 int AccuracyStructureOfCoatType(int coat_type) { return core::CoatCodeFromCoatType(coat_type); }
@@ -96,10 +104,9 @@ void FillAccuracyFromWork(const core::GroupedFormula* formula, const core::Angle
   const char* texts[5] = {w.HeaderText1, w.HeaderText2, w.HeaderText3, w.HeaderText4, w.HeaderText5};
   const std::size_t widths[5] = {64, 32, 64, 32, 30};
   for (int k = 0; k < 5; ++k) in.Texts[k] = std::string(texts[k], ::strnlen(texts[k], widths[k]));
-  // The spectra go whole; the check reads only the measured geometries and bands of them.
-  in.StandardSpectra = w.TargetSpectra;
-  in.TrialSpectra = h.TrialSpectra;
-  in.SubstrateSpectra = substrate ? *substrate : w.SubstrateSpectra;
+  CopyMeasuredSpectra(in.StandardSpectra, w.TargetSpectra);
+  CopyMeasuredSpectra(in.TrialSpectra, h.TrialSpectra);
+  CopyMeasuredSpectra(in.SubstrateSpectra, substrate ? *substrate : w.SubstrateSpectra);
   for (int a = 0; a < 3; ++a)
     for (int k = 0; k < 7; ++k) {
       in.StandardBands[a][k] = w.ImageStats.Rows[a][3][k];
@@ -122,6 +129,8 @@ void FillAccuracyFromWork(const core::GroupedFormula* formula, const core::Angle
 
 void FillAccuracyImagePaths(int work, int trial) {
   core::AccuracyInputRecord& in = core::AccuracyInput;
+  // An image kind the measuring type leaves out gets an empty path, not the one an earlier
+  // hand-over left: that would show another work's or step's picture as this one's.
   constexpr int kTargetPart = 0, kTrialPart = 2;
   const std::array<int, 4> views = core::SampleImageViews(core::MeasureConditions.MeasureType);
   for (int k = 0; k < 4; ++k) {

@@ -80,8 +80,10 @@ const std::array<ui::ControlTemplate, 2> kControls = {
     {CanvasControl(),
      {kHistoryScaleFrameId, ui::ControlKind::kFrame, "", kTrendLeft, kTrendTop, kTrendRight - kTrendLeft,
       kTrendBottom - kTrendTop, ui::WS_VISIBLE | ui::SS_BLACKFRAME}}};
-// The template has no caption text of its own; a captioned window without a title would stand
-// unnamed in the desktop's window list, so it takes the screen's name, as its pictures are named.
+// The template has no caption text of its own. Every window here with a title bar names itself
+// (the other touch screens set theirs when they open): an empty title bar tells the user nothing
+// and leaves the window unnamed in the desktop's window list. This one takes the screen's name,
+// as its pictures are named.
 const ui::DialogTemplate kTemplate{kHistoryDialogId,
                                    "HISTORY",
                                    kScreenWidth,

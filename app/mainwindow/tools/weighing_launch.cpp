@@ -110,7 +110,8 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   const int shown_step = core::CurrentHistoryStep;
   std::unique_ptr<core::HistoryRecord> first_before;
   if (core::CurrentHistoryStep == -1 && core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
-    // A first batch that was mixed, weighed or measured is never replaced by a candidate.
+    // A first batch that was mixed, weighed or measured is never replaced by a candidate: its
+    // weights and its measurement would be lost.
     if (policy.candidate_into_empty_first_batch_only && core::HistoryTable[0].TrialKind != 0) {
       core::CurrentHistoryStep = 0;
     } else {
@@ -262,6 +263,8 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   core::WeighingJob.scale_value = trial_cup;
   core::WeighingJob.caller_flag = 1;
   if (window.run_dialog() != platform::ui::IDOK) {
+    // Step 0 is put back as it stood rather than emptied: an emptied step 0 would throw away a
+    // first batch weighed before, for a weighing that never happened.
     core::CurrentHistoryStep = shown_step;
     w.CoatType = work_coat;  // the candidate given back takes its coat type along
     if (first_before) {

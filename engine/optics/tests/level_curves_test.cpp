@@ -293,6 +293,12 @@ TEST_F(CoefficientCurvesTest, TransmissionThroughThePanels) {
   EXPECT_NEAR(t[0], 0.55, 1e-12);
   ColorantTransmissionPowerCurve(t, id, 0, 0.0, 0, 0);
   EXPECT_EQ(t[0], 0.99);
+  // Another category selects no tables: only the limits act on what the curve holds.
+  t[0] = 1.5, t[1] = -0.5, t[2] = 0.5;
+  ColorantTransmissionPowerCurve(t, id, 0, 3.0, 2, 0);
+  EXPECT_EQ(t[0], 0.99);
+  EXPECT_EQ(t[1], 0.01);
+  EXPECT_EQ(t[2], 0.5);
 }
 
 }  // namespace

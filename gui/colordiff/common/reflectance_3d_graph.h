@@ -16,6 +16,11 @@ struct Reflectance3DInput {
   const float* angles = nullptr;
   int geometry_count = 0;
   int first_shown = 0;
+  // The target's cross lines run over the wavelength bands (the measuring conditions'
+  // BandCount), the automatic scale and the difference lines over the instrument's. The base-data angle
+  // check draws this same picture; its description names the two counts the other way round,
+  // while the one naming of the measuring conditions' counts reads as here. Both are 31 over
+  // 400..700 nm in 10 nm steps.
   int band_count = 31;             // the wavelength bands
   int instrument_band_count = 31;  // the bands the instrument measures
   // Geometries named by their number from 1 (the base-data angle check) instead of their angle.

@@ -430,10 +430,11 @@ TEST_F(MultiAngleViewsTest, LabGraphCutsTheColourSolidAtTheLightnessLevel) {
 
 TEST_F(MultiAngleViewsTest, ReflectanceGraphDrawsEveryRecordAndJudgesTheCurrentOne) {
   core::View3DState = {-150, -150, -150, 1, 1, 1, 15, 0, -45, 1500};
-  auto paint = [&](const core::ToleranceRecord* limits) {
+  auto paint = [&](const core::ToleranceRecord* limits, int bands = 31) {
     auto dc = gfx::Canvas::Recording({600, 600});
     dc->SetRecording(true);
     MultiAngleGraphInput in{&set_, 0, nullptr, nullptr, limits, 0};
+    in.wavelength_bands = bands;
     PaintMultiAngleReflectance3D(*dc, {0, 0, 600, 600}, in, MultiAngleReflectanceScale(set_.MaxReflectance));
     return dc->Calls();
   };
@@ -460,6 +461,8 @@ TEST_F(MultiAngleViewsTest, ReflectanceGraphDrawsEveryRecordAndJudgesTheCurrentO
     return n;
   };
   EXPECT_EQ(lines(two, "PolyPolylineColours("), 2 * 2 * (31 + 5) + 2 * 4);
+  // Sixteen wavelength bands: as many cross lines.
+  EXPECT_EQ(lines(paint(nullptr, 16), "PolyPolylineColours("), 2 * 2 * (16 + 5) + 2 * 4);
   EXPECT_EQ(lines(two, "PolyPolyline("), lines(empty, "PolyPolyline("));
   struct Case {
     double largest;

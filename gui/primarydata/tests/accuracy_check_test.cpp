@@ -8,7 +8,9 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/accuracy_check_state.h"
+#include "core/data/work_tables.h"
 #include "engine/optics/tests/synthetic_colorants.h"
+#include "gui/primarydata/accuracy_data.h"
 #include "gui/primarydata/accuracy_dialog.h"
 #include "gui/primarydata/accuracy_painters.h"
 #include "platform/gfx/image.h"
@@ -46,6 +48,25 @@ class AccuracyCheckTest : public ::testing::Test {
     core::AccuracyInput.GroupedAmounts[core::kMetallicSlot0] = 60;
   }
 };
+
+// The hand-over copies the measured geometries and bands only; the rest stay cleared.
+TEST_F(AccuracyCheckTest, TheHandOverCopiesTheMeasuredGeometriesAndBands) {
+  const auto conditions = core::MeasureConditions;
+  const int work = core::CurrentWork, step = core::CurrentHistoryStep;
+  core::CurrentWork = 0, core::CurrentHistoryStep = 0;
+  const core::WorkRecord saved = core::WorkTable[0];
+  core::MeasureConditions.GeometryCount = 3;
+  core::MeasureConditions.BandCount = 16;
+  for (auto& row : core::WorkTable[0].TargetSpectra) row.fill(0.5);
+  FillAccuracyFromWork();
+  const core::AngleSpectra& s = core::AccuracyInput.StandardSpectra;
+  EXPECT_EQ(s[2][15], 0.5);
+  EXPECT_EQ(s[2][16], 0.0) << "a band past the count";
+  EXPECT_EQ(s[3][0], 0.0) << "a geometry past the count";
+  core::WorkTable[0] = saved;
+  core::MeasureConditions = conditions;
+  core::CurrentWork = work, core::CurrentHistoryStep = step;
+}
 
 TEST_F(AccuracyCheckTest, SlidersMoveTheGroupedAmountsAndResetRestoresThem) {
   Grouped();

@@ -409,7 +409,7 @@ void CZQSimulate4::OnStdReset() {
   Refresh(false);
 }
 
-void CZQSimulate4::OnApproach() {
+void CZQSimulate4::OnApproachedCcm() {
   model_.Approach();
   // Only the amounts change: the formula panel and the flake backing keep their picture.
   Refresh(false, true);
@@ -458,7 +458,7 @@ const ui::MessageMap* CZQSimulate4::GetMessageMap() const {
           M::ClickedRange(1752, 1766, &CZQSimulate4::OnPick),
           M::Clicked(kControlRange, &CZQSimulate4::OnControlRange),
           M::Clicked(kStdReset, &CZQSimulate4::OnStdReset),
-          M::Clicked(kApproach, &CZQSimulate4::OnApproach),
+          M::Clicked(kApproach, &CZQSimulate4::OnApproachedCcm),
           M::ClickedRange(kPalette, kDetail, &CZQSimulate4::OnCompanion),
           M::ClickedRange(kBrdf, kBrdf, &CZQSimulate4::OnCompanion),
           M::Mouse(ui::WM_LBUTTONDOWN, &GraphViewDialog::OnLButtonDown),

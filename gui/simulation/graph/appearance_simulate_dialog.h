@@ -59,7 +59,7 @@ class CZQSimulate4 : public GraphViewDialog {
   void OnPick(int id);
   void OnControlRange();
   void OnStdReset();
-  void OnApproach();
+  void OnApproachedCcm();
   void OnCompanion(int id);
 
   AppearanceGraphModel& model() { return model_; }

@@ -635,7 +635,7 @@ TEST_F(GraphDialogTest, TheWholeFormulaCommandsStandHiddenAndTheApproachKeepsThe
       ui::Window frame = dlg.GetDlgItem(id);
       if (auto dc = frame.GetDC()) dc->FillSolidRect(frame.GetClientRect(), kMark);
     }
-    dlg.OnApproach();
+    dlg.OnApproachedCcm();
     EXPECT_EQ(d.Pixel(appearance_graph::kFormulaFrame, 1, 1), kMark);
     EXPECT_EQ(d.Pixel(1066, 1, 1), platform::gfx::RGB(0, 0, 255)) << "the view lamp lit again";
     EXPECT_EQ(core::GraphSim.fullRepaint, 0);
