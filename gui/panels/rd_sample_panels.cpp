@@ -141,6 +141,7 @@ double PaintRdSpectralGraph(gfx::Canvas& dc, gfx::Size client, const RdSampleVie
     Pen(dc, colour);
     for (int g = 0; g < n; ++g) {
       if (g == 1 || g == 3 || v.shown[static_cast<std::size_t>(g)] != 1) continue;
+      // The segments end at the last band in use: one past it would fall to a reflectance of 0.
       for (int k = 0; k + 1 < std::min(bands, 31); ++k) {
         dc.MoveTo(15 * k, static_cast<int>((*s)[g][k] * 100000.0 / scale));
         dc.LineTo(15 * k + 15, static_cast<int>((*s)[g][k + 1] * 100000.0 / scale));

@@ -165,11 +165,13 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
   gfx::Rect comment{430, 20, 980, 70};
   dc.DrawText("COMMENT:" + s.comment, comment, gfx::DT_WORDBREAK);
 
+  // The flake takes the bands of the calculation range only; the others stay 0.
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   std::vector<core::Spectrum31> spectra(static_cast<std::size_t>(geometries));
   std::vector<core::ColourTriple> xyz(static_cast<std::size_t>(geometries));
   for (int g = 0; g < geometries; ++g)
-    for (int b = 0; b < 31; ++b) spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.spectra[g][b];
+    for (int b = 0; b < bands; ++b) spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.spectra[g][b];
   for (int g = 0; g < geometries; ++g)
     core::LabToXYZ({s.lab[g][0], s.lab[g][1], s.lab[g][2]}, xyz[static_cast<std::size_t>(g)], core::kIlluminantCurrent,
                    core::kObserverCurrent);

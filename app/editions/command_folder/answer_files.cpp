@@ -31,7 +31,8 @@ constexpr const char* kAngleLabels[3] = {"15", "45", "105"};
 
 bool IsEmpty(const core::AngleSpectra& s) { return s[0][0] == 0.0; }
 
-int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
+// The edition's band count is that of the settings' measuring range: the instrument's.
+int Bands() { return std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31); }
 
 std::string Cut(std::string text, std::size_t max) {
   text.resize(platform::text::FitOnBoundary(text, max));

@@ -97,6 +97,15 @@ using ui::ControlKind;
 
 namespace {
 
+// A reading over the geometries and bands of the measuring conditions (the edition's band
+// count, the instrument's); what lies past them is left as it was.
+void CopyMeasured(const core::AngleSpectra& from, core::AngleSpectra& to) {
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, static_cast<int>(to.size()));
+  const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, static_cast<int>(to[0].size()));
+  for (int g = 0; g < geometries; ++g)
+    std::copy_n(from[static_cast<std::size_t>(g)].begin(), bands, to[static_cast<std::size_t>(g)].begin());
+}
+
 constexpr std::uint32_t kHid = ui::kHidden;
 constexpr gfx::Color kPanelColour = gfx::RGB(39, 37, 40);
 
@@ -673,7 +682,7 @@ int COrbanthDlgVLD::ReadInstrumentMemory(int request) {
   const int r = app::commandfile::ReadInstrumentMemory(request);
   if (r < 0 || request < 0) return r;
   vld::MemoryReading& into = memory_[0];
-  into.spectra = core::ReceivedSpectra[0];
+  CopyMeasured(core::ReceivedSpectra[0], into.spectra);
   into.texture = core::ReceivedTextureValues[0];
   into.name = FromField(core::ReceivedNames[0]);
   into.date_time = FromField(core::ReceivedDateTimes[0]);
@@ -694,7 +703,7 @@ int COrbanthDlgVLD::ReadStoredReading(int number, vld::MemoryReading& into) {
   const int r = instruments::IsBykThreeAngle(model) ? instruments::BykMacMeasure(0, number)
                                                     : instruments::MeasureBykXml(0, number);
   if (r < 0) return r;
-  into.spectra = core::MeasurementBuffer.Slots[0];
+  CopyMeasured(core::MeasurementBuffer.Slots[0], into.spectra);
   into.texture = core::SlotTextureValues[0];
   const core::MeasuredSampleLabelRecord& label = core::MeasuredSampleLabel;
   into.name = FromField(label.Label);
@@ -712,7 +721,7 @@ int COrbanthDlgVLD::MeasureTarget() {
   loop_.set_memory_slot(0);
   if (reading.Empty()) return -1;
   core::WorkRecord& w = Work();
-  w.TargetSpectra = reading.spectra;
+  CopyMeasured(reading.spectra, w.TargetSpectra);
   std::copy(reading.texture.begin(), reading.texture.end(), w.TextureValues);
   // The store shows its own failure; a negative result here would add "There is no data.".
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
@@ -727,7 +736,7 @@ int COrbanthDlgVLD::MeasureTrial() {
   if (core::CurrentHistoryStep == -1) TakeFirstBatch(core::CurrentWork);
   const int step = core::CurrentHistoryStep;
   core::HistoryRecord& h = core::HistoryTable[step];
-  h.TrialSpectra = reading.spectra;
+  CopyMeasured(reading.spectra, h.TrialSpectra);
   std::copy(reading.texture.begin(), reading.texture.end(), h.TextureValues);
   vld::FillColourBlock(h.TrialSpectra, Work().TargetSpectra, h.ColourValues);
   h.TrialKind = 2;

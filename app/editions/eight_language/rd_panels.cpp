@@ -320,7 +320,8 @@ gui::panels::RdSampleView COrbanthDlgRD::SampleView() const {
                                    : core::OutputTable[Candidate()].TextureValues;
   v.solid = core::IsSolid(w.CoatType);
   v.geometries = GeometryCount();
-  v.bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  // The window's band count is that of the stored spectra: the instrument's range.
+  v.bands = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31);
   v.shown = geometry_shown_;
   v.mode = core::DifferencePlotMode == 1 ? 1 : 0;
   return v;

@@ -270,6 +270,8 @@ double FineScoreStep(const engine::StepFormula& f, bool solid_weights) {
   core::AngleSpectra predicted{};
   PredictStep(f, predicted);
   const int n = std::clamp(core::SlotGeometryCount(), 0, 10);
+  // The calculation range's bands, not the instrument's (the edition's spectral band count): a
+  // prediction holds those only, and a band past them would weigh the target against a 0.
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   double de[10] = {};
   for (int g = 0; g < n; ++g) de[g] = core::DeltaEab(LabOf(predicted[g]), LabOf(w.TargetSpectra[g]));

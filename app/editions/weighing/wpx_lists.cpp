@@ -137,7 +137,8 @@ void PickWpxColour(const WpxMakerLists& lists, int maker_row, int colour_row, co
     platform::text::CopyToField(std::string_view(lists.colour_texts[colour_row]).substr(0, kKeyChars),
                                 work.HeaderText3);
     const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-    const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+    // The edition's band count is that of the stored spectra: the instrument's range.
+    const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31);
     for (int g = 0; g < geometries; ++g)
       for (int b = 0; b < bands; ++b) work.TargetSpectra[g][b] = reference.spectra[g][b];
     work.TargetSpectra[0] = work.TargetSpectra[1] = work.TargetSpectra[2];

@@ -236,6 +236,8 @@ void COrbanthDlgWPX::DrawProgressPanel(std::string_view text) {
   in.caption = text;
   auto live = std::make_unique<gui::panels::ProgressPreview>();
   live->geometry_count = core::MeasureConditions.GeometryCount;
+  // The calculation range's bands, not the instrument's (the edition's band count elsewhere): the
+  // search writes LivePrediction over those only, and a curve run past them would fall to 0.
   live->band_count = core::MeasureConditions.BandCount;
   live->target = core::WorkTable[Work()].TargetSpectra;
   for (int g = 0; g < 10; ++g) {

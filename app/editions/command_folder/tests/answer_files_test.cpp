@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/editions/command_folder/tests/command_folder_fixture.h"
@@ -16,6 +17,7 @@
 #include "core/data/texture_values.h"
 #include "database/store/trial_fields.h"
 #include "platform/gfx/image.h"
+#include "platform/text/text.h"
 
 namespace app::vld::testing {
 namespace {
@@ -168,6 +170,23 @@ TEST_F(AnswerFilesTest, MeasurementFileReportsEmptyReadingsAndCountsTheStatus) {
   ASSERT_EQ(WriteM1File(CommandFolderPath(), memory, SplitRequestLine("1,B,5,T"), 0, 999), 0);
   EXPECT_TRUE(Exists("M1_005_T.bmp"));
   EXPECT_EQ(Rows("M1_005.txt")[1][1], "Ok");
+}
+
+// The band rows run over the instrument's band count, the edition's, not the calculation range's.
+TEST_F(AnswerFilesTest, MeasurementFileBandRowsFollowTheInstrumentsBands) {
+  Blank();
+  InstrumentMemoryTable memory{};
+  Fill(memory[0].spectra, 0.4);
+  for (const auto& [instrument, calculation] : {std::pair{16, 31}, std::pair{31, 16}}) {
+    SCOPED_TRACE(instrument);
+    core::MeasureConditions.InstrumentBandCount = instrument;
+    core::MeasureConditions.BandCount = calculation;
+    ASSERT_EQ(WriteM1File(CommandFolderPath(), memory, SplitRequestLine("1,A,5,T"), 0, 1), 0);
+    const auto rows = Rows("M1_005.txt");
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(instrument + 10));
+    EXPECT_EQ(rows[2 + instrument][0], platform::text::Format("%3dnm", 400 + 10 * (instrument - 1)));
+    EXPECT_EQ(rows[3 + instrument][0], "L*");
+  }
 }
 
 // An empty target keeps its reflectance cells but no colour values; an empty output 1 ends the

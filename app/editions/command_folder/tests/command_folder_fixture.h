@@ -103,6 +103,7 @@ class CommandFolderTest : public gui::testing::DriveRootTest {
     core::CurrentOutput = 0;
     core::PaintLineSelector = 0;
     core::MeasureConditions.GeometryCount = 5;
+    core::MeasureConditions.InstrumentBandCount = 31;
     core::MeasureConditions.BandCount = 31;
     actions_.memory = &memory_;
     loop_ = std::make_unique<CommandLoop>(actions_, memory_);

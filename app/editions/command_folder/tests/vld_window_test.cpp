@@ -417,6 +417,33 @@ TEST_F(VldWindowTest, MeasuringATrialFromTheCandidatesStartsTheFirstBatch) {
   });
 }
 
+// Measure of Target takes the reading over the measuring geometries and the instrument's bands,
+// the edition's band count; past them the target keeps what it held.
+TEST_F(VldWindowTest, MeasureOfTargetTakesTheMeasuredGeometriesAndTheInstrumentsBands) {
+  const core::MeasureConditionsRecord conditions = core::MeasureConditions;
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const auto& [instrument, calculation] : {std::pair{16, 31}, std::pair{31, 16}}) {
+      SCOPED_TRACE(instrument);
+      core::MeasureConditions.GeometryCount = 3;
+      core::MeasureConditions.InstrumentBandCount = instrument;
+      core::MeasureConditions.BandCount = calculation;
+      core::AngleSpectra& target = core::WorkTable[core::CurrentWork].TargetSpectra;
+      for (core::Spectrum31& g : target) g.fill(0.2);
+      for (core::Spectrum31& g : dlg.Memory()[0].spectra) g.fill(0.7);
+      d.LeftClickAt({90, 537});  // Measure of Target
+      EXPECT_DOUBLE_EQ(target[2][static_cast<std::size_t>(instrument - 1)], 0.7);
+      if (instrument < 31) {
+        EXPECT_DOUBLE_EQ(target[2][static_cast<std::size_t>(instrument)], 0.2);
+      }
+      EXPECT_DOUBLE_EQ(target[3][0], 0.2) << "a geometry past the count";
+    }
+    core::MeasureConditions = conditions;
+    d.LeftClickAt({400, 620});  // Exit
+  });
+  core::MeasureConditions = conditions;
+}
+
 // A work change takes the finish from the new work's coat type and shows its batch weight in
 // seven places.
 TEST_F(VldWindowTest, AWorkChangeTakesTheFinishOfTheNewWork) {

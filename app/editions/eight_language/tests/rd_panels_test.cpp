@@ -486,5 +486,43 @@ TEST_F(RdWindowTest, TheDifferencePanelDrawsTheFlakesOfEachSpectrumInItsStrip) {
   });
 }
 
+// The reflectance graph runs over the band count of the stored spectra, the instrument's:
+// its scale and the end of its curves follow that count, not the calculation range's.
+TEST_F(RdWindowTest, TheReflectanceGraphRunsOverTheInstrumentsBands) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    const core::MeasureConditionsRecord conditions = core::MeasureConditions;
+    core::MeasureConditions.GeometryCount = 5;
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+    core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    // 25 % up to band 15, 90 % past it: a scale of 30 % over 16 bands, 100 % over 31.
+    for (core::AngleSpectra* s : {&w.TargetSpectra, &core::OutputTable[0].PredictedSpectra})
+      for (core::Spectrum31& g : *s)
+        for (int b = 0; b < 31; ++b) g[static_cast<std::size_t>(b)] = b < 16 ? 0.25 : 0.9;
+    const platform::gfx::Rect r = dlg.GetDlgItem(id::kSpectralGraph).GetClientRect();
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    // The height, in the graph's units, of the curve's highest point over x = 82 (band 5.5).
+    const auto curve_top = [&] {
+      const int x = static_cast<int>(15.0 / 480.0 * width + 82.0 * width / 480.0);
+      for (int y = 0; y < height; ++y)
+        if (d.Pixel(id::kSpectralGraph, x, y) == platform::gfx::RGB(220, 220, 0))
+          return (1025.0 / 1050.0 * height - y) * 1050.0 / height;
+      return -1.0;
+    };
+    struct Case {
+      int instrument_bands, calculation_bands;
+      double top;  // 25 % at full scale 30 or 100
+    };
+    for (const Case c : {Case{16, 31, 833.0}, Case{31, 16, 250.0}}) {
+      SCOPED_TRACE(c.instrument_bands);
+      core::MeasureConditions.InstrumentBandCount = c.instrument_bands;
+      core::MeasureConditions.BandCount = c.calculation_bands;
+      dlg.DrawSpectralGraph();
+      EXPECT_NEAR(curve_top(), c.top, 40.0);
+    }
+    core::MeasureConditions = conditions;
+  });
+}
+
 }  // namespace
 }  // namespace app

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data/records/master_files.h"
@@ -169,6 +170,7 @@ TEST_F(WpxListsTest, TheMeasuredColourMakerTakesAReferenceColourIntoTheTarget) {
   platform::fs::SetDriveRoot(root);
   core::DataFolder = "C:\\Wpx";
   core::MeasureConditions.GeometryCount = 5;
+  core::MeasureConditions.InstrumentBandCount = 31;
   core::MeasureConditions.BandCount = 31;
   const std::string path = WpxReferenceColourPath();
   std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
@@ -207,6 +209,20 @@ TEST_F(WpxListsTest, TheMeasuredColourMakerTakesAReferenceColourIntoTheTarget) {
   for (int g : {0, 1, 2}) EXPECT_FLOAT_EQ(static_cast<float>(w->TargetSpectra[g][0]), 0.3f) << g;
   EXPECT_EQ(w->TargetSpectra[5][0], 0.0) << "only the instrument's geometries";
   EXPECT_EQ(w->WorkListRows[1], 1);
+  // The bands taken are those of the instrument's range, whatever the calculation range holds.
+  for (const auto& [instrument, calculation] : {std::pair{16, 31}, std::pair{31, 16}}) {
+    SCOPED_TRACE(instrument);
+    core::MeasureConditions.InstrumentBandCount = instrument;
+    core::MeasureConditions.BandCount = calculation;
+    auto taken = std::make_unique<core::WorkRecord>();
+    PickWpxColour(*lists_, 3, 1, *taken);
+    EXPECT_FLOAT_EQ(static_cast<float>(taken->TargetSpectra[4][instrument - 1]),
+                    0.5f + 0.001f * static_cast<float>(instrument - 1));
+    if (instrument < 31) {
+      EXPECT_EQ(taken->TargetSpectra[4][instrument], 0.0);
+    }
+  }
+  core::MeasureConditions.InstrumentBandCount = core::MeasureConditions.BandCount = 31;
 
   const core::AngleSpectra before = w->TargetSpectra;
   platform::testkit::Prompts prompts;
