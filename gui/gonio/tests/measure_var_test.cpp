@@ -571,6 +571,7 @@ TEST_F(MeasureVarTest, ShaderHandsEveryMeasuredRowToTheViewer) {
   testing::SaveWindowSettings();
   std::filesystem::create_directories(platform::fs::HostPath("C:\\Corvane\\Information"));
   testkit::Prompts prompts;
+  const auto conditions = core::MeasureConditions;
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     struct Case {
@@ -588,6 +589,7 @@ TEST_F(MeasureVarTest, ShaderHandsEveryMeasuredRowToTheViewer) {
     }
     d.Click(ui::IDCANCEL);
   });
+  core::MeasureConditions = conditions;
 }
 
 }  // namespace
