@@ -24,7 +24,8 @@ namespace {
 constexpr int kGeometryAngles[10] = {15, 25, 45, 75, 110, 0, 0, 0, 0, 0};
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
-int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
+// The instrument's bands, not the calculation's, as far as the rows' 31 hold them.
+int Bands() { return std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31); }
 
 void Pen(gfx::Canvas& dc, gfx::Color c) { dc.SelectPen({gfx::PS_SOLID, 1, c}); }
 

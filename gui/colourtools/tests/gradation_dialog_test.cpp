@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -250,6 +251,27 @@ TEST_F(GradationDialogTest, ViewChangesDrawTheirKnownPictures) {
 }
 
 // The four view buttons are picture buttons, each the size of its released picture.
+// The 3D graph's scale and its angle profiles run over the instrument's band count; the second
+// (calculation) band count plays no part.
+TEST_F(GradationDialogTest, TheGraphRunsOverTheInstrumentsBandCount) {
+  const auto conditions = core::MeasureConditions;
+  CGradation dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    auto picture = [&](int instrument, int second) {
+      core::MeasureConditions.InstrumentBandCount = instrument;
+      core::MeasureConditions.BandCount = second;
+      d.Click(kTri);
+      return gui::testing::PictureDigest(d, kGraphPicture);
+    };
+    const std::uint64_t sixteen = picture(16, 16), all = picture(31, 31);
+    EXPECT_NE(sixteen, all);
+    EXPECT_EQ(picture(16, 31), sixteen);
+    EXPECT_EQ(picture(31, 16), all);
+    d.Click(ui::IDCANCEL);
+  });
+  core::MeasureConditions = conditions;
+}
+
 TEST_F(GradationDialogTest, TheViewButtonsShowTheirPictures) {
   CGradation dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
