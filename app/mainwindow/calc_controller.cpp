@@ -444,10 +444,10 @@ void CalcController::StartCorrection(int job) {
   }
 }
 
-void CalcController::StartCorrectionThread(int job) {
+void CalcController::StartCorrectionThread(int job, bool set_up) {
   if (!ValidJob(job) || Busy()) return;
   preparations_.correction(job);
-  engine_.prepare(1);
+  if (!set_up) engine_.prepare(1);
   if (!hooks_.ConfirmCalculation()) {
     hooks_.CorrectionDeclined(job);
     return;

@@ -209,7 +209,9 @@ class CalcController {
   void StartCalculationThread(int job);
   // By the job's CorrectionAutoMode: 0 by added weight, 1 through the formula, else nothing.
   void StartCorrection(int job);
-  void StartCorrectionThread(int job);
+  // `set_up`: the caller has run the correction set-up itself and changed the work since, so
+  // it is not run again over those changes.
+  void StartCorrectionThread(int job, bool set_up = false);
   void StartWeightCorrectionThread(int job);
   // The search and correction worker for `job` over the hits its launcher left in DBHitTable;
   // the worker stores its own candidates. False when it did not start.

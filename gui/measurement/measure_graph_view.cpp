@@ -286,6 +286,8 @@ void CZQMeasureDlg::InitGraphView() {
   core::MeasureGraphMode = 0;
   rotate_drag_ = {};
   zoom_drag_ = {};
+  // Owned by this window rather than free: an owned pop-up stays above the modal window it
+  // steers, where a free one can fall behind it and leave the view with no settings to reach.
   view_settings_ = std::make_unique<graphs::C3DSettingDialog>(this);
   view_settings_->CreatePopup();
   view_settings_->SetOwnerKind(graphs::kOwnerMeasurement);

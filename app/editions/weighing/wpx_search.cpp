@@ -265,6 +265,8 @@ void WpxSelectCoatParameters(int work, int mode) {
   for (int k = 0; k < 10; ++k) w.TextureWeights[k] = static_cast<std::uint8_t>(row(1)[k]);
   for (int k : {0, 8, 9}) w.PriorityIntensities[k] = static_cast<std::uint8_t>(row(2)[k]);
   if (mode == 1 && core::TextureKind == 3) w.PriorityIntensities[0] = 100;
+  // The colour-difference switch: the work record holds one such byte ("priority on"), which
+  // the objectives read as the criterion byte and which makes them take the work's own formula.
   w.PriorityOn = 1;
 }
 

@@ -327,7 +327,7 @@ void COrbanthDlgWPX::OnUpdate() {
   toner_ = true;
   // An APPEND toner run adds to the paint the step before left in the cup.
   if (core::CurrentCorrectionMix == 1) can_loan_.Lend(core::CurrentHistoryStep);
-  core_.Calc().StartCorrectionThread(work);
+  core_.Calc().StartCorrectionThread(work, true);  // set up by WpxPrepareToner
   if (!core_.Calc().Active()) {
     can_loan_.Return();
     toner_ = false;

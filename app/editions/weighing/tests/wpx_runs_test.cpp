@@ -627,11 +627,13 @@ TEST_F(WpxWindowTest, UpdateAddsATonerToTheCorrectedStepOrSaysWhyNot) {
       };
       const std::size_t shown = prompts_.Count();
       const std::size_t launched = started_.size();
+      const int prepared = prepares_;
       {
         std::lock_guard lock(mutex_);
         released_ = false;
       }
       Press(d, wpx_ids::kUpdate);
+      EXPECT_EQ(prepares_ - prepared, 1) << "the correction set-up runs once, before the changes it is followed by";
       if (!r.usage) {
         EXPECT_EQ(started_.size(), launched);
       } else {

@@ -109,6 +109,7 @@ class WpxWindowTest : public window_testing::MainWindowTest {
     };
     h.preparations.solid = [](int, int) { return PreparationResult{PreparationOutcome::kStartWorker, {}}; };
     h.engine.prepare = [this](int kind) {
+      ++prepares_;
       if (real_prepare_) return calc::PrepareCalculation(kind);
       core::ClearCalcProgress();
       return true;
@@ -333,6 +334,7 @@ class WpxWindowTest : public window_testing::MainWindowTest {
   std::function<void()> at_pause_;                                  // what the window shows during the pause
   std::optional<std::pair<std::int32_t, std::int32_t>> kept_view_;  // measure type, view mode
   bool real_prepare_ = false;  // the correction set-up itself rather than an empty progress block
+  int prepares_ = 0;           // set-ups run
 };
 
 }  // namespace app::wpx_testing
