@@ -110,14 +110,23 @@ DiagramPick PickOnDiagram(int x, int y, double scale, gfx::Size client) {
 
 CZQSimulate3::CZQSimulate3(ui::Window parent)
     : Dialog(Template(), parent),
-      view_(*this,
-            {15, kViewH, kViewV, kMagnifyBar, [this](ui::Point pt) { return OverGraph(pt); }, [this] { DrawGraph(); },
-             [this](const ui::Rect&) {
-               // Beside the graph: at its picture's top-right corner.
-               const ui::Rect graph = GetDlgItem(kGraph).GetWindowRect();
-               return ui::Point{graph.right, graph.top};
-             },
-             false, true, true}) {}
+      view_(*this, {15,
+                    kViewH,
+                    kViewV,
+                    kMagnifyBar,
+                    [this](ui::Point pt) { return OverGraph(pt); },
+                    [this] { DrawGraph(); },
+                    [this](const ui::Rect&) {
+                      // Beside the graph: at its picture's top-right corner.
+                      const ui::Rect graph = GetDlgItem(kGraph).GetWindowRect();
+                      return ui::Point{graph.right, graph.top};
+                    },
+                    false,
+                    true,
+                    true,
+                    // The turn follows the drag past what the angle bars show, and the wheel keeps
+                    // moving the eye by a notch past the ends of the perspective bar.
+                    {.turn_within_bars = false, .wheel_within_bar = false}}) {}
 
 CZQSimulate3::~CZQSimulate3() = default;
 

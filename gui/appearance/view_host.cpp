@@ -26,6 +26,7 @@ graphs::View3DHostPolicy PolicyOf(ui::Dialog& owner, ViewHost::Rules rules) {
   policy.popup_parented = rules.popup_parented;
   policy.popup_topmost = rules.popup_topmost;
   policy.preset_buttons = rules.preset_buttons;
+  policy.mouse_rules = rules.mouse;
   if (rules.popup_corner)
     policy.popup_corner = [&owner, corner = std::move(rules.popup_corner)] { return corner(owner.GetWindowRect()); };
   policy.over = std::move(rules.over_graph);

@@ -38,6 +38,7 @@ class ViewHost : public graphs::View3DHost {
     bool popup_topmost = false;
     bool popup_parented = true;   // the pop-up's owner window is the dialog
     bool preset_buttons = false;  // the four view buttons show the pop-up's pictures
+    graphs::View3DMouseControl::Rules mouse{};
   };
 
   ViewHost(platform::ui::Dialog& owner, Rules rules);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 
 #include "core/data/records/settings_file.h"
@@ -616,7 +617,9 @@ bool SaveScatterScreenShot(void (*draw)(gfx::Canvas&, gfx::Size), gfx::Size size
     gfx::Canvas dc(image);
     draw(dc, size);
   }
-  const std::string path = text::Format("%s\\Bmp\\SC%u.bmp", core::DataFolder.c_str(), static_cast<unsigned>(seconds));
+  // The name carries the low 32 bits of the time as a signed number.
+  const auto low = static_cast<std::int32_t>(static_cast<std::uint32_t>(seconds & 0xFFFFFFFFLL));
+  const std::string path = text::Format("%s\\Bmp\\SC%d.bmp", core::DataFolder.c_str(), low);
   return image.Save(platform::fs::HostPath(path));
 }
 

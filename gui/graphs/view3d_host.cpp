@@ -35,7 +35,7 @@ void View3DHost::CreatePopup() {
 
 void View3DHost::BindControls() {
   if (!popup_) CreatePopup();
-  mouse_ = std::make_unique<View3DMouseControl>(owner_, *popup_);
+  mouse_ = std::make_unique<View3DMouseControl>(owner_, *popup_, policy_.mouse_rules);
   mouse_->SetOwnerBars(owner_.GetDlgItem<ui::ScrollBar>(policy_.bar_h), owner_.GetDlgItem<ui::ScrollBar>(policy_.bar_v),
                        owner_.GetDlgItem<ui::ScrollBar>(policy_.bar_m));
   // The pop-up has registered the buttons' pictures by now.

@@ -52,6 +52,7 @@ struct View3DHostPolicy {
   // The horizontal bars ask that before they take a position: one that did not change leaves
   // the bar and the view as they are.
   bool horizontal_asks_first = false;
+  View3DMouseControl::Rules mouse_rules{};  // the drags' and the wheel's steps and limits
 };
 
 class View3DHost {

@@ -428,13 +428,16 @@ bool View3DMouseControl::Move(ui::Point pt) {
   auto& view = core::View3DState;
   if (left_) {
     const int sx = (pt.x - left_start_.x) / rules_.turn_divisor;
-    const int hpos = std::clamp(BarPosition(kView3DBarHorizontal) + sx - left_step_x_, 0, kAngleBarMax);
+    const auto turn_limit = [&](int position) {
+      return rules_.turn_within_bars ? std::clamp(position, 0, kAngleBarMax) : position;
+    };
+    const int hpos = turn_limit(BarPosition(kView3DBarHorizontal) + sx - left_step_x_);
     left_step_x_ = sx;
     MoveBar(kView3DBarHorizontal, hpos);
     popup_.SetPositionText(kView3DEditHorizontal, hpos);
     view.turnAngle = hpos - 405;
     const int sy = (pt.y - left_start_.y) / rules_.turn_divisor;
-    const int vpos = std::clamp(BarPosition(kView3DBarVertical) + sy - left_step_y_, 0, kAngleBarMax);
+    const int vpos = turn_limit(BarPosition(kView3DBarVertical) + sy - left_step_y_);
     left_step_y_ = sy;
     MoveBar(kView3DBarVertical, vpos);
     popup_.SetPositionText(kView3DEditVertical, vpos);
@@ -493,9 +496,10 @@ bool View3DMouseControl::Wheel(short delta, const std::function<double(int posit
   int p = popup_.GetDlgItem<ui::ScrollBar>(kView3DBarPerspective).GetScrollPos();
   if (delta > 0) p += rules_.wheel_step;
   if (delta < 0) p -= rules_.wheel_step;
-  // A notch past either end changes nothing: the view always matches what the bar shows.
-  p = std::clamp(p, 0, kZoomBarMax);
-  popup_.SetBarPosition(kView3DBarPerspective, p);
+  // By default a notch past either end changes nothing: the view matches what the bar shows.
+  const int shown = std::clamp(p, 0, kZoomBarMax);
+  if (rules_.wheel_within_bar) p = shown;
+  popup_.SetBarPosition(kView3DBarPerspective, shown);
   auto& view = core::View3DState;
   view.scaleX = view.scaleY = view.scaleZ = PerspectiveScale(p);
   if (distance) {

@@ -111,6 +111,10 @@ class View3DMouseControl {
     int turn_divisor = 10;
     int zoom_divisor = 3;
     int wheel_step = 10;
+    // Whether a turn drag stops at the ends of the angle bars, and a wheel notch at the ends
+    // of the perspective bar; otherwise the view takes the computed position the bar cannot show.
+    bool turn_within_bars = true;
+    bool wheel_within_bar = true;
   };
   View3DMouseControl(platform::ui::Dialog& owner, C3DSettingDialog& popup, Rules rules);
   View3DMouseControl(platform::ui::Dialog& owner, C3DSettingDialog& popup)

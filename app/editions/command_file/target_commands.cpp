@@ -155,6 +155,8 @@ std::optional<std::vector<FormulaRow>> ReadFormulaRows(int first, int max_rows, 
   for (int r = first; r < core::kCommandRows; ++r) {
     const std::string text = CommandRow(r);
     if (text.empty()) break;
+    // Rows past the last the formula holds refuse it: dropping them would store a formula
+    // without materials that were mixed.
     if (static_cast<int>(rows.size()) == max_rows) return std::nullopt;
     const std::vector<std::string_view> fields = SplitTabs(text);
     if (fields.size() < 3) return std::nullopt;
@@ -256,6 +258,8 @@ bool RunGroupedPass(const std::vector<FormulaRow>& rows, const GroupedPass& pass
   for (const FormulaRow& row : rows) {
     if (Skipped(row, pass.skipped_letter)) continue;
     const auto m = MatchMaterial(row.name, pass.categories);
+    // Any unknown material refuses the formula, not only the last row's: skipping one would
+    // store the others as the whole formula, each at a higher percentage than was mixed.
     if (!m) {
       reason = std::string(pass.what) + ": material missing: " + row.name;
       return false;
@@ -344,7 +348,8 @@ std::optional<TrialFormula> BuildTrialFormula(const std::vector<FormulaRow>& row
 }
 
 // Amounts as percentages of their layer's total (of the one total for two-coat and solid
-// colours). A layer with materials but a total of 0 has no percentages: false.
+// colours). A layer with materials but a total of 0 has no percentages: false, since its new
+// identifiers over the step's old percentages would be a formula nobody mixed.
 bool ToPercent(TrialFormula& f, int coat_type, std::string& reason) {
   const bool one_total = core::IsSingleLayerGrouped(coat_type);
   const auto layer_of_additive = [&](int k) { return one_total || k < 5 ? 0 : 1; };

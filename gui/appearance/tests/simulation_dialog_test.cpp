@@ -373,6 +373,34 @@ TEST_F(SimulationDialogTest, EachButtonsReleaseEndsItsOwnDrag) {
   });
 }
 
+// A turn drag counts whole steps of 10 pixels from the press and takes the view past what the
+// angle bar can show; a wheel notch past the perspective bar's end still moves the eye.
+TEST_F(SimulationDialogTest, TurnDragAndWheelGoPastTheirBars) {
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ui::Rect g = d.Control(kGraph).GetWindowRect();
+    dlg.ScreenToClient(&g);
+    const ui::Point inside{g.left + 50, g.top + 50};
+    auto turn_bar = d.Get<ui::ScrollBar>(kViewH);
+    turn_bar.SetScrollPos(715, true);
+    ASSERT_TRUE(d.Mouse(ui::WM_LBUTTONDOWN, inside));
+    d.Mouse(ui::WM_MOUSEMOVE, {inside.x + 9, inside.y});
+    EXPECT_EQ(turn_bar.GetScrollPos(), 715) << "9 pixels are no step";
+    d.Mouse(ui::WM_MOUSEMOVE, {inside.x + 100, inside.y});
+    EXPECT_LT(turn_bar.GetScrollPos(), 725) << "the bar stops at its end";
+    EXPECT_EQ(core::View3DState.turnAngle, 725 - 405);
+    d.Mouse(ui::WM_LBUTTONUP, {inside.x + 100, inside.y});
+
+    dlg.popup()->SetBarPosition(graphs::kView3DBarPerspective, 400);
+    const int end = dlg.popup()->Positions().p;  // the bar's last position
+    d.Wheel(inside, 120);
+    EXPECT_EQ(dlg.popup()->Positions().p, end) << "the bar stays at its end";
+    EXPECT_NEAR(core::View3DState.scaleX, graphs::PerspectiveScale(end + 10), 1e-9);
+    EXPECT_NEAR(core::View3DState.viewerDistance, graphs::PerspectiveDistanceNear(end + 10), 1e-6);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(SimulationDialogTest, OkHandsTheFinalLayerBackAndReturnNothing) {
   const core::AngleSpectra measured = core::MeasurementResult.Spectra;
   {

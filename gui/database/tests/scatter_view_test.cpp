@@ -672,6 +672,20 @@ TEST_F(ScatterViewTest, StoredViewAndScreenShot) {
   EXPECT_EQ(turn, -30);
 }
 
+// The screen shot is named by the low 32 bits of the time, read as a signed number.
+TEST_F(ScatterViewTest, ScreenShotNamesCarryTheLowThirtyTwoBitsOfTheTimeSigned) {
+  ClearScatterPoints();  // an empty graph: only the file's name matters here
+  std::filesystem::create_directories(Host(core::DataFolder + "\\Bmp"));
+  const struct {
+    long long seconds;
+    const char* name;
+  } cases[] = {{1798000000LL, "SC1798000000.bmp"}, {0x80000005LL, "SC-2147483643.bmp"}, {(1LL << 32) + 7, "SC7.bmp"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SaveScatterScreenShot(&DrawDifferenceScatter, {40, 30}, c.seconds)) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(Host(core::DataFolder + "\\Bmp\\" + c.name))) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace gui::database
 

@@ -508,6 +508,9 @@ TEST_F(RdWindowTest, AccuracyHandsTheMeasuredStepWithTheStructureCode) {
     bool opens;
   };
   const Case cases[] = {{4, 0, 2, 2, true}, {108, 0, 2, 104, true}, {1, -1, 2, 0, false}, {1, 0, 1, 0, false}};
+  const auto conditions = core::MeasureConditions;
+  core::MeasureConditions.GeometryCount = 5;  // the measured geometries and bands the hand-over copies
+  core::MeasureConditions.BandCount = 31;
   for (const Case& c : cases) {
     MeasuredFirstBatch();
     core::HistoryTable[0].TrialKind = c.kind;
@@ -531,6 +534,7 @@ TEST_F(RdWindowTest, AccuracyHandsTheMeasuredStepWithTheStructureCode) {
     EXPECT_DOUBLE_EQ(seen.TrialSpectra[0][0], 0.25);
     EXPECT_EQ(seen.GroupedIds[0], 3);
   }
+  core::MeasureConditions = conditions;
 }
 
 // Copy To asks with the destination's number in both places, copies the work's records and
