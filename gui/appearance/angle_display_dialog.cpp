@@ -499,7 +499,8 @@ void CZQSimulate5::DrawReflectanceMaps() {
   const core::AngleSpectra& r = core::MeasurementResult.Spectra;
   double M = 0;
   const int geometries = std::clamp(static_cast<int>(core::MeasureConditions.GeometryCount), 0, 10);
-  const int bands = std::clamp(static_cast<int>(core::MeasureConditions.BandCount), 0, 31);
+  // The measurement's own bands, those of the instrument.
+  const int bands = std::clamp(static_cast<int>(core::MeasureConditions.InstrumentBandCount), 0, 31);
   for (int g = 0; g < geometries; ++g)
     for (int b = 0; b < bands; ++b) M = std::max(M, r[g][b] * 100);
   if (!(M > 0)) M = 1;
@@ -637,7 +638,7 @@ void CZQSimulate5::OnBrdf() {
   std::fill(std::begin(spectra), std::end(spectra), ::appearance::MeasurementRow{});
   std::fill(std::begin(xyz), std::end(xyz), core::ColourTriple{});
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31);
   for (int r = 0; r < geometries; ++r)
     for (int b = 0; b < bands; ++b) spectra[r][b] = core::AngleViewSpectra[r][b];
   float image_bands[3][7] = {};

@@ -114,7 +114,8 @@ void SetBar(ui::ScrollBar bar, int max, int page, int position) {
   bar.SetScrollInfo(info);
 }
 
-int Bands() { return std::clamp(static_cast<int>(core::Sim6BandCount), 2, 35); }
+// The wavelength selector steps over the measuring conditions' bands of the instrument.
+int SelectorBands() { return std::clamp(static_cast<int>(core::MeasureConditions.InstrumentBandCount), 1, 35); }
 
 const char* const kQuantityLabels[8] = {"L*", "a*", "b*", "c*", "h Deg.", "X", "Y", "Z"};
 
@@ -239,7 +240,7 @@ void CZQSimulate6::SetQuantitySelector() {
 }
 
 void CZQSimulate6::SetWavelengthSelector() {
-  SetBar(GetDlgItem<ui::ScrollBar>(kSelectorBar), Bands() - 1, 1, 0);
+  SetBar(GetDlgItem<ui::ScrollBar>(kSelectorBar), SelectorBands() - 1, 1, 0);
   core::Sim6SelectorIndex = 0;
   selector_text_ = Format("%3dnm", core::SettingsBlock.WavelengthRange[0]);
   UpdateData(false);
@@ -635,7 +636,7 @@ void CZQSimulate6::OnHScroll(int code, int pos, ui::ScrollBar bar) {
       core::Sim6SelectorIndex = p;
       selector_text_ = kQuantityLabels[p];
     } else if (kind == 1 || kind == 2 || calibration) {
-      const int p = StepBar(bar.GetScrollPos(), code, pos, Bands() - 1, Bands() - 1);
+      const int p = StepBar(bar.GetScrollPos(), code, pos, SelectorBands() - 1, SelectorBands() - 1);
       bar.SetScrollPos(p, true);
       core::Sim6SelectorIndex = p;
       selector_text_ = Format("%3dnm", core::SettingsBlock.WavelengthRange[0] + 10 * p);

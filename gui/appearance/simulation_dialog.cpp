@@ -59,6 +59,11 @@ void SetBar(ui::ScrollBar bar, int min, int max, int page, int position) {
   bar.SetScrollInfo(info);
 }
 
+int FittedBands() {
+  const int instrument = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31);
+  return std::min(instrument, std::clamp(core::MeasureConditions.BandCount, 0, 31));
+}
+
 int IndexOf(const int* ids, int count, int id) {
   for (int i = 0; i < count; ++i)
     if (ids[i] == id) return i;
@@ -708,8 +713,7 @@ void CZQSimulate3::OnColorValueCalculator() {
 }
 
 void CZQSimulate3::OnOK() {
-  if (!model::HandFinalLayerBack(S(), N(), std::clamp(core::MeasureConditions.BandCount, 0, 31),
-                                 core::CurrentInstrumentModel)) {
+  if (!model::HandFinalLayerBack(S(), N(), FittedBands(), core::CurrentInstrumentModel)) {
     MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
     return;
   }

@@ -11,6 +11,9 @@ namespace gui::appearance::sim {
 
 inline core::AppearanceSimulationState& S() { return core::AppearanceSimulation; }
 inline int N() { return ::appearance::SimAngleCount(); }
+// The bands a fitted colour is handed on with: the instrument's, but never past the
+// calculation bands the fit fills, since the bands after them hold an earlier colour's curve.
+int FittedBands();
 
 const platform::ui::DialogTemplate& Template();  // simulation_template.cpp
 

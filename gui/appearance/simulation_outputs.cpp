@@ -55,7 +55,7 @@ namespace {
 // The simulated Final colour as it stands now, fitted for a database view alone: the working
 // spectra stay as they are. False when the colour is not valid at every angle.
 bool FittedFinalColour(core::AppearanceSimulationState& s, int n, core::AngleSpectra& out) {
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  const int bands = FittedBands();
   n = std::clamp(n, 0, 10);
   double working[core::kSimAngles][core::kSimBands];
   std::copy(&s.SimSpectra[0][0], &s.SimSpectra[0][0] + core::kSimAngles * core::kSimBands, &working[0][0]);
@@ -117,7 +117,8 @@ void CZQSimulate3::OnCgOutput() {
   std::fill(std::begin(spectra), std::end(spectra), model::MeasurementRow{});
   std::fill(std::begin(xyz), std::end(xyz), core::ColourTriple{});
   const float image_bands[3][7] = {};
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  // The reading's own bands, those of the instrument.
+  const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31);
   for (int g = 0; g < N(); ++g) {
     if (core::MeasurementResult.Spectra[0][0] != 0) {
       for (int b = 0; b < bands; ++b) spectra[g][b] = core::MeasurementResult.Spectra[g][b];

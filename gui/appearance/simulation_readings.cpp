@@ -164,7 +164,7 @@ void CZQSimulate3::OnImageReading() {
 void CZQSimulate3::OnDatabaseReading() {
   core::AppearanceSimulationState& s = S();
   const int n = N();
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  const int bands = FittedBands();
   ::database::ClearSampleSnapshot();
   if (!model::FitLayerSpectra(s, 0, n)) {
     MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);

@@ -168,10 +168,12 @@ bool PaintMultiAngleMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
     case 3:
       PaintMultiAngleReflectance3D(dc, rect, GraphInput(), MultiAngleReflectanceScale(set.MaxReflectance));
       return true;
-    case 16:
-      PaintMultiAngleDeltaReflectance3D(dc, rect, GraphInput(),
-                                        MultiAngleDeltaReflectanceScale(set, core::ColorDiff2CurrentRecord));
+    case 16: {
+      const MultiAngleGraphInput in = GraphInput();
+      PaintMultiAngleDeltaReflectance3D(
+          dc, rect, in, MultiAngleDeltaReflectanceScale(set, core::ColorDiff2CurrentRecord, in.wavelength_bands));
       return true;
+    }
     case 20:
       PaintMultiAngleTrend(dc, rect, GraphInput(), {core::ColorDiff2PageTop, core::ColorDiff2PageSize},
                            DifferenceScale(set.MaxDeltaE));

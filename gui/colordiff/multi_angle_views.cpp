@@ -805,11 +805,12 @@ void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, cons
   dc.RestoreDC(saved);
 }
 
-double MultiAngleDeltaReflectanceScale(const core::MultiAngleDataSetRecord& set, int current) {
+double MultiAngleDeltaReflectanceScale(const core::MultiAngleDataSetRecord& set, int current, int bands) {
   double v = 0;
+  const int n = std::clamp(bands, 0, 31);
   if (current >= 0 && current < set.RecordCount)
     for (int g = 0; g < 5; ++g)
-      for (int b = 0; b < 31; ++b)
+      for (int b = 0; b < n; ++b)
         v = std::max(v, 100.0 * std::fabs(static_cast<double>(set.SmpSpectraTable[current][g][b]) -
                                           set.StdSpectraTable[current][g][b]));
   return ReflectanceStep(v);
@@ -855,12 +856,15 @@ void PaintMultiAngleDeltaReflectance3D(gfx::Canvas& dc, const gfx::Rect& client,
     // A set with fewer than five geometries has no difference at the missing angles: a line
     // on the zero plane there would read as an exact match.
     const int count = std::min(set.GeometryCount, 5);
+    // The surface stops at the last band of the set: a band past it has no difference, and a
+    // line out to it would lie on the zero plane as an exact match.
+    const int bands = std::clamp(in.wavelength_bands, 0, 31);
     auto z_of = [&](int g, int b) {
       return (static_cast<double>(set.SmpSpectraTable[r][g][b]) - set.StdSpectraTable[r][g][b]) * 15000 / s + 150;
     };
     const gfx::Color surface = gfx::RGB(255, 255, 0);
     pen.Select(surface);
-    for (int b = 0; b < 31; ++b)
+    for (int b = 0; b < bands; ++b)
       for (int g = 0; g + 1 < count; ++g) {
         const double x0 = AngleX(kReflectanceAngles[g]), x1 = AngleX(kReflectanceAngles[g + 1]), y = (30 - b) * 10.0;
         pen.Line(x0, y, z_of(g, b), x1, y, z_of(g + 1, b));
@@ -870,7 +874,7 @@ void PaintMultiAngleDeltaReflectance3D(gfx::Canvas& dc, const gfx::Rect& client,
           pen.Select(surface);
         }
       }
-    for (int b = 0; b < 30; ++b)
+    for (int b = 0; b + 1 < bands; ++b)
       for (int g = 0; g < count; ++g) {
         const double x = AngleX(kReflectanceAngles[g]);
         pen.Line(x, (30 - b) * 10.0, z_of(g, b), x, (29 - b) * 10.0, z_of(g, b + 1));

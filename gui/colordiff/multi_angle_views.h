@@ -33,7 +33,7 @@ struct MultiAngleGraphInput {
   const core::ToleranceRecord* tolerance = nullptr;  // mode B: the verdicts and the bodies
   int lab_level = 0;                                 // mode C: ColorDiff2LabLevel
   int instrument_bands = 31;                         // modes F and P: stored values a strip colour takes
-  int wavelength_bands = 31;                         // mode D: the bands its surfaces run over
+  int wavelength_bands = 31;                         // modes D and N: the bands its surfaces run over
 };
 
 // Modes A (0) and B (1) at full scale `scale`: every record's difference at the five
@@ -92,8 +92,8 @@ void PaintMultiAngleDeltaReflectance3D(platform::gfx::Canvas& dc, const platform
                                        const MultiAngleGraphInput& input, double scale);
 
 // The full scale of mode N: the current record's largest reflectance difference over the
-// first five slots, chosen as in mode D.
-double MultiAngleDeltaReflectanceScale(const core::MultiAngleDataSetRecord& set, int current);
+// first five slots and the first `bands` bands, chosen as in mode D.
+double MultiAngleDeltaReflectanceScale(const core::MultiAngleDataSetRecord& set, int current, int bands);
 
 // The full scale of mode D for the largest reflectance (a fraction) under ColorDiffAutoScale.
 double MultiAngleReflectanceScale(double max_reflectance);

@@ -520,8 +520,10 @@ void CColorDiff3::OnTolerance() {
 // again. The viewer's own set is not reloaded: it shows the reading when it is opened again.
 void CColorDiff3::OnMeasure() {
   const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
-  const int geometries = std::clamp(static_cast<int>(core::MeasureConditions.GeometryCount), 0, 10);
-  const int bands = std::clamp(static_cast<int>(core::MeasureConditions.BandCount), 0, 31);
+  // The side's rows and bands as the goniometric measurement or import left them, as far as the
+  // reading's ten geometries of 31 bands hold them.
+  const int geometries = std::clamp(static_cast<int>(core::MeasureConditions.MeasuredGeometryCount), 0, 10);
+  const int bands = std::clamp(static_cast<int>(core::MeasureConditions.InstrumentBandCount2), 0, 31);
   auto& result = core::MeasurementResult.Spectra;
   for (int g = 0; g < geometries; ++g)
     for (int b = 0; b < bands; ++b)

@@ -50,7 +50,8 @@ int SecondRowCount(const core::TrendDataSetRecord& t) { return t.AxisMode == 0 ?
 void SampleSwatch(gfx::Canvas& dc, const core::TrendDataSetRecord& t, int set, int x0, int x1, int y0, int y1,
                   int bands = 100) {
   const int G = std::max(1, static_cast<int>(t.GeometryCount));
-  const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, std::min(G, 10));
+  // The appearance geometries: every measured one, not only those colour matching uses.
+  const int n = std::clamp(core::MeasureConditions.MeasuredGeometryCount, 0, std::min(G, 10));
   std::vector<core::ColourTriple> xyz(static_cast<std::size_t>(n));
   for (int j = 0; j < n; ++j) {
     const int e = std::clamp(set * G + j, 0, core::kTrendRows - 1);

@@ -216,8 +216,9 @@ constexpr const char* kPrimaryRows[14] = {
     "Particle Dist.", "Particle Feel", "Adaptation", "Actual", "Comment"};
 constexpr const char* kEntryRows[9] = {"COLOR CODE", "MAKER", "SG", "SI", "SA", "G ", "IV", "SV", "FF"};
 
+// Y of a measured curve over the measuring range's bands, as the colour science reads them.
 double YAt(const core::Spectrum31& curve) {
-  const int bands = std::clamp<int>(core::MeasureConditions.BandCount, 0, 31);
+  const int bands = std::clamp<int>(core::MeasureConditions.InstrumentBandCount, 0, 31);
   core::ColourTriple xyz{};
   core::SpectrumToXYZ(std::span<const double>(curve.data(), static_cast<std::size_t>(bands)), xyz, 99, 99);
   return xyz[1];

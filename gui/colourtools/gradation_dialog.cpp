@@ -185,7 +185,8 @@ bool CGradation::OnInitDialog() {
   s.InitialFlakeImageAngle = b.GradationAngle;
   UpdateData(false);
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  const int bands = GradationBands();
+  s.GradationUnitSpectra = {};  // the white reference holds nothing past the counts
   for (int g = 0; g < geometries; ++g)
     for (int j = 0; j < bands; ++j) {
       s.GradationWorkingSpectra[g][j] = b.GradationReferenceSpectra[g][j];
@@ -323,7 +324,7 @@ void CGradation::OnResetToOne() {
 void CGradation::OnDataFile() {
   if (gui::readings::RunMeasureDataList() != ui::IDOK) return;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  const int bands = GradationBands();
   for (int g = 0; g < geometries; ++g)
     for (int j = 0; j < bands; ++j) {
       core::SettingsBlock.GradationReferenceSpectra[g][j] = core::MeasurementResult.Spectra[g][j];

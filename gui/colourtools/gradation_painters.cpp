@@ -24,7 +24,6 @@ namespace {
 constexpr int kGeometryAngles[10] = {15, 25, 45, 75, 110, 0, 0, 0, 0, 0};
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
-int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 
 void Pen(gfx::Canvas& dc, gfx::Color c) { dc.SelectPen({gfx::PS_SOLID, 1, c}); }
 
@@ -69,6 +68,8 @@ double GeometryX(int angle) { return (angle - 15) * 300.0 / 95.0; }
 
 }  // namespace
 
+int GradationBands() { return std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31); }
+
 double GradationGraphScale(double largest_percent) {
   const int index = graphs::SteppedScaleIndex(kGradationScaleSteps, largest_percent, {0, 21, 22, true});
   return kGradationScaleSteps[index];
@@ -90,7 +91,7 @@ void Paint3DSpectraGraph(platform::ui::Window picture) {
     const auto& sample = core::SettingsBlock.GradationReferenceSpectra;
     double largest = 0.0;
     for (int g = 0; g < Geometries(); ++g)
-      for (int j = 0; j < Bands(); ++j) largest = std::max(largest, sample[g][j] * 100.0);
+      for (int j = 0; j < GradationBands(); ++j) largest = std::max(largest, sample[g][j] * 100.0);
     const double scale = GradationGraphScale(largest);
     const GraphMapper m{client};
     auto label = [&](double x, double y, double z, int dx, const std::string& text) {
@@ -127,7 +128,7 @@ void Paint3DSpectraGraph(platform::ui::Window picture) {
       Line3(dc, m, x, 0, 0, x, 0, 300);
     }
     auto z = [&](int i, int j) { return sample[i][j] * 30000.0 / scale; };
-    for (int j = 0; j < Bands(); ++j) {
+    for (int j = 0; j < GradationBands(); ++j) {
       const double y = (30 - j) * 10.0;
       for (int i = 0; i < 4; ++i) {
         const double x0 = GeometryX(kGeometryAngles[i]), x1 = GeometryX(kGeometryAngles[i + 1]);
@@ -237,7 +238,7 @@ void PaintGradationCurve(platform::ui::Window picture) {
       const int row = list + m < 100 ? rows[list + m] : -1;
       // The sample holds ten geometries; a row beyond them has no spectrum to show.
       if (row < 0 || row >= 10) continue;
-      for (int j = 0; j < Bands(); ++j) spectra[m][j] = core::GradationState.GradationWorkingSpectra[row][j];
+      for (int j = 0; j < GradationBands(); ++j) spectra[m][j] = core::GradationState.GradationWorkingSpectra[row][j];
     }
     list += std::max(counts[g], 0);
     appearance::BuildAspecularColorTables(spectra, triples, 0, colours[g], aspecular[g], members);

@@ -13,6 +13,10 @@ inline constexpr double kGradationScaleSteps[23] = {0.1, 0.2, 0.3, 0.5, 0.8, 1, 
                                                     20,  30,  40,  50,  80,  100, 120, 150, 200, 250, 300};
 double GradationGraphScale(double largest_percent);
 
+// The bands the dialog copies, scales and draws: the instrument's, not the calculation's, as
+// far as the rows' 31 hold them.
+int GradationBands();
+
 void Paint3DSpectraGraph(platform::ui::Window picture);
 void PaintFlakePreview(platform::ui::Window picture);
 void PaintGradationCurve(platform::ui::Window picture);

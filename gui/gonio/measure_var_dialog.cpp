@@ -269,9 +269,10 @@ void CMeasureVar::OnTabChange() {
 }
 
 void CMeasureVar::OnShader() {
-  const int n = core::MeasureConditions.GeometryCount;
+  // Every row of the measurement, whether the matching uses it or not; 400..700 nm from the
+  // fixed band layout.
+  const int n = core::MeasureConditions.MeasuredGeometryCount;
   if (n > 100) return;
-  // Every geometry row in use, 400..700 nm from the fixed band layout.
   const int rows = std::clamp(n, 0, core::kSideRows);
   std::vector<core::Spectrum31> a(rows), b(rows);
   for (int r = 0; r < rows; ++r)

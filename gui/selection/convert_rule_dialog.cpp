@@ -570,8 +570,9 @@ void CZQSelectDlg3::PaintSpectraChart() {
   };
   double top[2] = {0, 0};
   curves([&](const core::PaintSystemCopyRecord& sys, int id, gfx::Color) {
+    // The scale takes in every geometry the record holds, also those the curves leave out.
     for (int side = 0; side < 2; ++side)
-      for (int g = 0; g < geometries; ++g)
+      for (int g = 0; g < 10; ++g)
         for (int b = 0; b < 31; ++b) top[side] = std::max(top[side], sys.reflectance[c][id][side][g][b] * 100.0);
   });
   static constexpr double kScales[15] = {0, 1, 2, 5, 10, 20, 50, 80, 100, 150, 200, 250, 300, 350, 400};

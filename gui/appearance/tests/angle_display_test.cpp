@@ -233,5 +233,36 @@ TEST_F(AngleDisplayTest, FiveAngleMapsColourTheReflectanceAndItsDifference) {
   core::MeasurementResult = core::MeasurementResultRecord{};
 }
 
+// The maps' reference maximum runs over the instrument's bands: a peak past them leaves the
+// flat 50 % at the top of the ramp; the calculation's band count plays no part.
+TEST_F(AngleDisplayTest, TheMapsReferenceRunsOverTheInstrumentsBands) {
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  struct Case {
+    int instrument, calculation;
+    bool peak_counts;
+  };
+  for (const Case c : {Case{16, 31, false}, Case{31, 16, true}}) {
+    core::MeasureConditions = core::MeasureConditionsRecord{};
+    core::MeasureConditions.GeometryCount = 5;
+    core::MeasureConditions.InstrumentBandCount = c.instrument;
+    core::MeasureConditions.BandCount = c.calculation;
+    core::MeasurementResult = core::MeasurementResultRecord{};
+    for (int g = 0; g < 5; ++g)
+      for (int b = 0; b < 31; ++b) core::MeasurementResult.Spectra[g][b] = core::AngleViewSpectra[g][b] = 0.5;
+    core::MeasurementResult.Spectra[0][20] = 1.0;
+    CZQSimulate5 dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Click(kViewButtons[2]);
+      const ui::Rect r = d.Control(kGraph).GetClientRect();
+      const bool red = d.Pixel(kGraph, r.Width() * 275 / 600, r.Height() * 230 / 1020) == platform::gfx::RGB(255, 0, 0);
+      EXPECT_EQ(red, !c.peak_counts) << c.instrument << "/" << c.calculation;
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  core::AngleViewSpectra = {};
+  core::MeasurementResult = core::MeasurementResultRecord{};
+  core::MeasureConditions = core::MeasureConditionsRecord{};
+}
+
 }  // namespace
 }  // namespace gui::appearance

@@ -16,6 +16,7 @@
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/common/tests/view_button_pictures.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 
 namespace gui::appearance {
 namespace {
@@ -165,6 +166,23 @@ TEST_F(BidirectionalTest, OpeningBuildsCellsAndModelsAndTheViewsSwitch) {
     EXPECT_EQ(core::Sim6IlluminantAngle, 4);
     d.Click(ui::IDCANCEL);
   });
+}
+
+// The wavelength selector's last band is the instrument's of the measuring conditions.
+TEST_F(BidirectionalTest, TheWavelengthSelectorEndsAtTheInstrumentsLastBand) {
+  const auto conditions = core::MeasureConditions;
+  for (const int bands : {35, 31}) {
+    CZQSimulate6 dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      core::MeasureConditions.InstrumentBandCount = bands;
+      d.Click(kViewButtons[1]);
+      d.Scroll(kSelectorBar, ui::SB_RIGHT);
+      EXPECT_EQ(core::Sim6SelectorIndex, bands - 1);
+      EXPECT_EQ(d.Text(kSelectorText), platform::text::Format("%3dnm", 390 + 10 * (bands - 1)));
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  core::MeasureConditions = conditions;
 }
 
 TEST_F(BidirectionalTest, CalibrationViewOfUnitCoefficientsIsAHemisphereAt800) {

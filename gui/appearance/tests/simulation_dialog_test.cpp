@@ -429,6 +429,31 @@ TEST_F(SimulationDialogTest, OkHandsTheFinalLayerBackAndReturnNothing) {
   EXPECT_EQ(core::MeasurementResult.TextureValues[core::kTextureSi15], 12.0f);
 }
 
+// OK hands back the instrument's bands, but none past the calculation bands the fit filled.
+TEST_F(SimulationDialogTest, OkHandsBackTheInstrumentsBandsThatTheFitFilled) {
+  struct Case {
+    int instrument, calculation, handed;
+  };
+  for (const Case c : {Case{31, 31, 31}, Case{16, 31, 16}, Case{31, 16, 16}}) {
+    constexpr double kKept = 0.123;
+    for (auto& row : core::MeasurementResult.Spectra) row.fill(kKept);
+    CZQSimulate3 dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      core::MeasureConditions.InstrumentBandCount = c.instrument;
+      core::MeasureConditions.BandCount = c.calculation;
+      d.Type(kColourEdits[0], "70");
+      d.Leave(kColourEdits[0]);
+      d.Click(ui::IDOK);
+    });
+    for (int g = 0; g < 6; ++g) {
+      EXPECT_NE(core::MeasurementResult.Spectra[g][c.handed - 1], kKept) << c.instrument << "/" << c.calculation;
+      if (c.handed < 31) {
+        EXPECT_EQ(core::MeasurementResult.Spectra[g][c.handed], kKept) << c.instrument << "/" << c.calculation;
+      }
+    }
+  }
+}
+
 TEST_F(SimulationDialogTest, ReadingsLeaveTheCallersMeasurementWhole) {
   const core::MeasurementResultRecord before = core::MeasurementResult;
   testkit::ModalAnswers answers;

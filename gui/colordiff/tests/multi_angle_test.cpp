@@ -485,11 +485,12 @@ TEST_F(MultiAngleViewsTest, ReflectanceGraphDrawsEveryRecordAndJudgesTheCurrentO
 // own places, scaled by the largest difference at the first five slots.
 TEST_F(MultiAngleViewsTest, DeltaReflectanceGraphShowsTheCurrentRecordsDifference) {
   core::View3DState = {-150, -150, -150, 1, 1, 1, 15, 0, -45, 1500};
-  auto paint = [&](int current) {
+  auto paint = [&](int current, int bands = 31) {
     auto dc = gfx::Canvas::Recording({600, 600});
     dc->SetRecording(true);
     MultiAngleGraphInput in{&set_, current, nullptr, nullptr, nullptr, 0};
-    PaintMultiAngleDeltaReflectance3D(*dc, {0, 0, 600, 600}, in, MultiAngleDeltaReflectanceScale(set_, current));
+    in.wavelength_bands = bands;
+    PaintMultiAngleDeltaReflectance3D(*dc, {0, 0, 600, 600}, in, MultiAngleDeltaReflectanceScale(set_, current, bands));
     return dc->Calls();
   };
   const int frame = Count(paint(0), "LineTo(");
@@ -503,8 +504,14 @@ TEST_F(MultiAngleViewsTest, DeltaReflectanceGraphShowsTheCurrentRecordsDifferenc
   EXPECT_TRUE(Has(calls, "\"15\"") && Has(calls, "\"110\""));  // the angles as they are
   // One record only: four steps across at every band, thirty along at every angle, four drops.
   EXPECT_EQ(Count(calls, "LineTo(") - frame, 31 * 4 + 30 * 5 + 4);
-  set_.SmpSpectraTable[1][3][7] = 0.45f;  // 5 points above the standard at one band
-  set_.SmpSpectraTable[1][7][7] = 0.95f;  // past the five slots: not part of the scale
+  // Sixteen bands: the surface ends at the last of them.
+  EXPECT_EQ(Count(paint(0, 16), "LineTo(") - frame, 16 * 4 + 15 * 5 + 4);
+  set_.SmpSpectraTable[1][3][7] = 0.45f;   // 5 points above the standard at one band
+  set_.SmpSpectraTable[1][7][7] = 0.95f;   // past the five slots: not part of the scale
+  set_.SmpSpectraTable[1][2][20] = 0.85f;  // past sixteen bands: only the full set's scale
+  EXPECT_TRUE(Has(paint(1, 16), "\"SCALE: 5.0\""));
+  EXPECT_TRUE(Has(paint(1), "\"SCALE:50.0\""));
+  set_.SmpSpectraTable[1][2][20] = set_.StdSpectraTable[1][2][20];
   EXPECT_TRUE(Has(paint(1), "\"SCALE: 5.0\""));
   EXPECT_EQ(core::ColorDiffScaleIndex, 9);
   EXPECT_TRUE(Has(paint(0), "\"SCALE:300.0\""));  // the other record's own difference

@@ -814,8 +814,12 @@ class TrendDialogTest : public TrendTest {
 // into the side with its colour values, Cancel leaves the side as it was.
 TEST_F(TrendDialogTest, MeasureTakesAReadingIntoTheCurrentSideOnOkOnly) {
   WriteFile(path_, {1.0, 1.02}, nullptr);
-  core::MeasureConditions.GeometryCount = 5;
-  core::MeasureConditions.BandCount = 31;
+  // The side's own counts, those of the goniometric measurement, not the matching's.
+  const auto conditions = core::MeasureConditions;
+  core::MeasureConditions.MeasuredGeometryCount = 5;
+  core::MeasureConditions.InstrumentBandCount2 = 31;
+  core::MeasureConditions.GeometryCount = 3;
+  core::MeasureConditions.BandCount = 16;
   core::CurrentSide = 1;
   for (int g = 0; g < core::kSideRows; ++g) core::SideSpectra[1][g][core::kSideBand400] = 0.25;
   core::SideFilled[1] = 0;
@@ -840,6 +844,7 @@ TEST_F(TrendDialogTest, MeasureTakesAReadingIntoTheCurrentSideOnOkOnly) {
   std::memset(core::SideSpectra, 0, sizeof core::SideSpectra);
   core::SideFilled[1] = 0;
   core::CurrentSide = 0;
+  core::MeasureConditions = conditions;
 }
 
 TEST_F(TrendDialogTest, EachGraphSetsItsPrintLayoutAndClosingGivesTheFormulaReportBack) {

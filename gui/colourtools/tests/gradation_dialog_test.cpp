@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "core/data/records/data_paths.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/gradation_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "gui/colourtools/gradation_painters.h"
 #include "gui/common/tests/ui_test_support.h"
@@ -250,6 +252,45 @@ TEST_F(GradationDialogTest, ViewChangesDrawTheirKnownPictures) {
 }
 
 // The four view buttons are picture buttons, each the size of its released picture.
+// The dialog's copies, the 3D graph's scale and its angle profiles run over the instrument's band
+// count; the second (calculation) band count plays no part.
+TEST_F(GradationDialogTest, TheGraphRunsOverTheInstrumentsBandCount) {
+  const auto conditions = core::MeasureConditions;
+  // Opening copies the instrument's bands of the sample and of the white reference.
+  struct Case {
+    int instrument, second;
+  };
+  for (const Case c : {Case{16, 31}, Case{31, 16}}) {
+    core::MeasureConditions.InstrumentBandCount = c.instrument;
+    core::MeasureConditions.BandCount = c.second;
+    core::GradationState = {};
+    CGradation opened;
+    testkit::RunModal(opened, [&](testkit::Driver& d) { d.Click(ui::IDCANCEL); });
+    const auto& unit = core::GradationState.GradationUnitSpectra;
+    EXPECT_EQ(unit[4][c.instrument - 1], 1.0) << c.instrument;
+    if (c.instrument < 31) {
+      EXPECT_EQ(unit[4][c.instrument], 0.0) << c.instrument;
+    }
+    EXPECT_EQ(core::GradationState.GradationWorkingSpectra[4][c.instrument - 1],
+              core::SettingsBlock.GradationReferenceSpectra[4][c.instrument - 1]);
+  }
+  CGradation dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    auto picture = [&](int instrument, int second) {
+      core::MeasureConditions.InstrumentBandCount = instrument;
+      core::MeasureConditions.BandCount = second;
+      d.Click(kTri);
+      return gui::testing::PictureDigest(d, kGraphPicture);
+    };
+    const std::uint64_t sixteen = picture(16, 16), all = picture(31, 31);
+    EXPECT_NE(sixteen, all);
+    EXPECT_EQ(picture(16, 31), sixteen);
+    EXPECT_EQ(picture(31, 16), all);
+    d.Click(ui::IDCANCEL);
+  });
+  core::MeasureConditions = conditions;
+}
+
 TEST_F(GradationDialogTest, TheViewButtonsShowTheirPictures) {
   CGradation dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {

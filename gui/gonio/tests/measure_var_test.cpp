@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -561,6 +562,34 @@ TEST_F(MeasureVarTest, TheMeasurementWindowStartsFromTheSideAndHandsItsReadingBa
     d.Screenshot("gonio_image_graph_window.png");
     d.Click(ui::IDCANCEL);
   });
+}
+
+// The shader viewer is handed every geometry row of the measurement, not just the rows the
+// colour matching uses.
+TEST_F(MeasureVarTest, ShaderHandsEveryMeasuredRowToTheViewer) {
+  FixtureSides();
+  testing::SaveWindowSettings();
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\Corvane\\Information"));
+  testkit::Prompts prompts;
+  const auto conditions = core::MeasureConditions;
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    struct Case {
+      int measured, matching;
+    };
+    for (const Case c : {Case{6, 5}, Case{5, 5}, Case{3, 3}}) {
+      core::MeasureConditions.MeasuredGeometryCount = c.measured;
+      core::MeasureConditions.GeometryCount = c.matching;
+      d.Click(mv::kShader);
+      std::ifstream in(platform::fs::HostPath("C:\\Corvane\\Information\\Rlzd_A.csv"));
+      std::string line;
+      while (std::getline(in, line) && line.rfind("Theta in", 0) != 0) {
+      }
+      EXPECT_EQ(std::count(line.begin(), line.end(), ','), c.measured) << c.measured << " rows";
+    }
+    d.Click(ui::IDCANCEL);
+  });
+  core::MeasureConditions = conditions;
 }
 
 }  // namespace
