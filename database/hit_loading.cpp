@@ -191,7 +191,9 @@ std::vector<int> ImageIndexes() {
 }
 
 // Copies one image file; a file that is missing or cannot be loaded is skipped, a failed
-// save ignored. True when the image was saved.
+// save ignored. True when the image was saved. The copy goes through a picture of its own
+// rather than the window's picture slots: a window showing a picture would otherwise lose it
+// to the transfer, and the files written are the same.
 bool CopyImage(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty()) return false;
   platform::gfx::Image image;

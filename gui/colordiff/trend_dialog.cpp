@@ -537,6 +537,11 @@ void CColorDiff3::OnMeasure() {
     instruments::gonio::GonioRowColourValues(side, g);
   }
   core::SideFilled[side] = 1;
+  // The window below shows the side too: it paints the new reading now.
+  if (ui::Window parent = GetParent()) {
+    parent.Invalidate(false);
+    parent.UpdateWindow();
+  }
 }
 
 void CColorDiff3::OnPrintOut() {

@@ -63,14 +63,15 @@ DetailInfoMrt::DetailInfoMrt(int item, ui::Window) : Dialog(Template()), item_(i
 }
 
 DetailInfoMrt::~DetailInfoMrt() {
-  ReleaseSlot();
+  ReleasePopupEntry();
   if (IsWindow()) DestroyWindow();
 }
 
-void DetailInfoMrt::ReleaseSlot() {
+bool DetailInfoMrt::ReleasePopupEntry() {
   if (slot_ >= 0 && core::DetailPopupSlots[slot_].item == item_) core::DetailPopupSlots[slot_].item = -1;
   slot_ = -1;
   item_ = -1;
+  return IsWindow();
 }
 
 // The chosen colour keeps its slot under its own item, so that the pop-up still finds it.
@@ -83,7 +84,7 @@ void DetailInfoMrt::OnOK() {
 }
 
 void DetailInfoMrt::OnCancel() {
-  ReleaseSlot();
+  ReleasePopupEntry();
   EndDialog(ui::IDCANCEL);
 }
 

@@ -28,7 +28,8 @@ class DetailInfoMrt : public platform::ui::Dialog, public DetailPopup {
   void OnSelect();
 
  private:
-  void ReleaseSlot();
+  // Frees the pop-up's entry; true while the window still exists.
+  bool ReleasePopupEntry();
   void OnPaint();
   void PaintFlakes();
   void PaintValues();

@@ -71,6 +71,7 @@ CommandReinputResult ReInputFromCommandWindow() {
     for (int k = 0; k < core::kGroupedSlots; ++k) w.FormulaSlotFlags[k] = x.fix_flags[k];
     if (x.mark == core::kReinputReentered) DiscardReenteredTrial(h);
     core::AccessHistoryData(work, t, core::kHistoryWrite);
+    core::AccessTargetData(work, core::kTargetWrite);  // with the step, and again with the total
     if (x.mark == core::kReinputReentered) {
       core::CurrentHistoryStep = t - 1;
       result.trial_cleared = true;
@@ -84,6 +85,7 @@ CommandReinputResult ReInputFromCommandWindow() {
     for (int k = 0; k < core::kGroupedSlots; ++k) w.FormulaSlotFlags[k] = x.fix_flags[k];
     if (x.mark == core::kReinputReentered) ClearDerived(o, o.PredictedSpectra);
     core::AccessOutputData(work, core::kOutputWriteAll, 0);
+    core::AccessTargetData(work, core::kTargetWrite);
   } else {
     return result;
   }

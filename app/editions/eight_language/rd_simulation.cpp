@@ -122,6 +122,8 @@ void COrbanthDlgRD::OnGraphSimulation() {
   RedrawAllPanels();
 }
 
+// No work-data dump follows: called with the shown candidate it writes nothing, so a call here
+// would be one that does nothing.
 void COrbanthDlgRD::OnSimulation3() {
   DrawFormulaPanel();
   RunSimulationThree(*this, Work());

@@ -63,6 +63,7 @@
 #include "gui/weighing/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/resources.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
@@ -81,6 +82,8 @@ using platform::text::FromField;
 using ui::ControlKind;
 
 namespace {
+
+constexpr int kQfWindowIcon = 239;  // the window's icon resource
 
 constexpr std::uint32_t kTab = ui::WS_TABSTOP;
 constexpr std::uint32_t kHide = ui::kHidden;
@@ -223,6 +226,7 @@ void COrbanthDlgQF::DoDataExchange(ui::DataExchange& dx) {
 
 bool COrbanthDlgQF::OnInitDialog() {
   Dialog::OnInitDialog();
+  if (const auto icon = platform::gfx::LoadResource(kQfWindowIcon)) SetIcon(*icon, true);
   RunStartup();
   return true;
 }
@@ -234,7 +238,7 @@ void COrbanthDlgQF::RunStartup() {
   // last stored one, so that they never stand for a step that is not shown.
   LoadWorkResults();
   UpdateNavigationButtons();
-  solid_work_flag_ = core::IsSolid(CurrentJobRecord().CoatType) ? 1 : 0;
+  UpdateSolidWorkFlag();
   folder_name_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
   data_folder_ = core::DataFolder;
   core::PrimaryDataCheckActive.store(0);

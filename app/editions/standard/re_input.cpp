@@ -62,7 +62,8 @@ int RunGroupedDialog(int coat) {
   return platform::ui::IDCANCEL;  // no Re-Input for this coat type
 }
 
-constexpr ReinputDialogs kStandardReinputDialogs{RunGroupedDialog, RunReinputSlots};
+constexpr ReinputDialogs kStandardReinputDialogs{
+    .grouped = RunGroupedDialog, .slots = RunReinputSlots, .candidate_target_at_once = false};
 
 }  // namespace
 

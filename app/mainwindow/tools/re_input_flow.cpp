@@ -378,7 +378,7 @@ ReinputOutcome ReInputShown(int work, const ReinputDialogs& dialogs) {
       core::WriteOutputsFirstImageOnly(work);
     else
       core::AccessOutputData(work, core::kOutputWriteAll, 0);
-    core::AccessTargetData(work, core::kTargetWrite);
+    if (dialogs.candidate_target_at_once) core::AccessTargetData(work, core::kTargetWrite);
   }
   return out;
 }

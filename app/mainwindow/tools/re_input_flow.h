@@ -23,6 +23,9 @@ struct ReinputDialogs {
   // A window that keeps its candidates at the first image angle writes them back so, and
   // leaves the other angles' stored pictures alone.
   bool outputs_first_image = false;
+  // A candidate's target is stored with its outputs; the standard window stores it only with
+  // the totals that follow.
+  bool candidate_target_at_once = true;
 };
 
 struct ReinputOutcome {
