@@ -185,9 +185,9 @@ void PaintCheckSimulatedReflectance(gfx::Canvas& dc, gfx::Size client, CheckRefl
   for (double p : {grid.p1, grid.p2}) frame.marks.push_back(graphs::ToPixel(p / span * 300));
 
   const double factor = (density ? 4000.0 : 40000.0) / top;
-  const int bands = std::min(grid.key.bands, 31);
-  // The last band is predicted and counted for the scale but has no curve.
-  const int drawn = std::max(bands - 1, 0);
+  // Bands 1 to 30 have curves whatever the range: the 31st (700 nm) is predicted and counted
+  // for the scale but not drawn, and a band beyond a shorter range lies on the bottom edge.
+  const int drawn = 30;
   const auto curve = [&](gfx::Canvas& c, const std::vector<core::AngleSpectra>& set, int g, double k) {
     for (int i = 0; i < drawn; ++i)
       for (int s = 0; s + 1 < kCheckLevels; ++s) {

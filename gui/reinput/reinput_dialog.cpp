@@ -404,7 +404,7 @@ void ReinputDialog::OnDetail() { primarydata::RunBaseDataDetail(); }
 
 void ReinputDialog::OnAux(int id) {
   const bool layered = rules_.Layers() == 2;
-  const int layer = id == ids::kAuxBase ? 0 : layered ? 1 : 0;
+  const int layer = id == ids::kAuxBase || id == ids::kFaceAuxBase ? 0 : layered ? 1 : 0;
   const int at = layered && layer == 0 ? 3 : 0;
   rules_.PrepareOthers(layer);
   Store();
@@ -467,7 +467,7 @@ void ReinputDialog::OnOK() {
   if (slot_check_) {
     core::ReinputSlotExchangeRecord committed = core::ReinputSlotExchange;
     ReinputRules rules = rules_;
-    rules.Commit();
+    rules.CommitForOk();
     rules.StoreSlots(committed);
     const std::string refusal = slot_check_(committed);
     if (!refusal.empty()) {
@@ -483,7 +483,7 @@ void ReinputDialog::OnOK() {
       MessageBox("Please go back previous histry and check final total weight.", "", platform::prompt::MB_OK);
     return;
   }
-  rules_.Commit();
+  rules_.CommitForOk();
   Store();
   EndDialog(ui::IDOK);
 }
@@ -524,6 +524,7 @@ const ui::MessageMap* ReinputDialog::GetMessageMap() const {
           M::Clicked(ids::kDetail, &ReinputDialog::OnDetail),
           M::ClickedRange(ids::kAux, ids::kAux, &ReinputDialog::OnAux),
           M::ClickedRange(ids::kAuxBase, ids::kAuxTop, &ReinputDialog::OnAux),
+          M::ClickedRange(ids::kFaceAuxBase, ids::kFaceAuxTop, &ReinputDialog::OnAux),
           M::Mouse(ui::WM_LBUTTONUP, &ReinputDialog::OnFaceClick),
           M::CtlColor(&ReinputDialog::OnCtlColor),
       });

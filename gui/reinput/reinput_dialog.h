@@ -53,7 +53,8 @@ inline constexpr int kLaboDisplay = 1007, kLaboLamp = 1133;  // "Convert Rule" i
 inline constexpr int kEditConvertRule = 1008, kRuleName = 1779;
 inline constexpr int kDataClear = 1151, kOToT = 1152, kPalett = 1486, kDetail = 1487;
 inline constexpr int kAux = 1134, kAuxBase = 2603, kAuxTop = 2604;
-inline constexpr int kSort = 2549;  // the slot form's "sort"
+inline constexpr int kSort = 2549;                             // the slot form's "sort"
+inline constexpr int kFaceAuxBase = 2776, kFaceAuxTop = 2777;  // the slot face's "AUX." buttons
 inline constexpr int kPanels[4] = {1169, 1170, 1174, 1175};
 inline constexpr int kTotalLine = 1182;
 // The edition's three-coat face: the base layer's weights and its list panels.

@@ -211,8 +211,8 @@ constexpr LayerSheetStyle kFaceSheetStyle{4.5,
 constexpr LayerSheet kThreeCoatSheet{{kBaseLists, kTopLists}, {ids::kBaseTotalLine, ids::kTotalLine}, &kFaceSheetStyle};
 
 // ---- The slot face (dialog 401): one list, the amount edits beside it, the row buttons on
-// the picture. It has no "sort" or "AUX." button: its click table offers neither, and a
-// hidden button that no area presses could never run.
+// the picture. Its "sort" and "AUX." buttons are hidden like the others, and no click area
+// stands for them.
 
 constexpr int kSlotRowPitch = 14;  // dialog units
 std::vector<ui::ControlTemplate> BuildSlotFaceControls() {
@@ -243,6 +243,9 @@ std::vector<ui::ControlTemplate> BuildSlotFaceControls() {
   c.push_back({ids::kDataClear, ControlKind::kButton, "Data Clear", 648, 149, 51, 34, 0, 0, ui::kHidden});
   c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 702, 390, 51, 35, 0, 0, ui::kHidden});
   c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 702, 430, 51, 20, 0, 0, ui::kHidden});
+  c.push_back({ids::kSort, ControlKind::kButton, "sort", 433, 234, 68, 9, 0, 0, ui::kHidden});
+  c.push_back({ids::kFaceAuxBase, ControlKind::kButton, "AUX.", 504, 234, 21, 9, 0, 0, ui::kHidden});
+  c.push_back({ids::kFaceAuxTop, ControlKind::kButton, "AUX.", 527, 234, 21, 9, 0, 0, ui::kHidden});
   return c;
 }
 

@@ -292,11 +292,11 @@ void ReinputRules::Commit() {
         if (r.layer != l) continue;
         // The added quantity becomes the append as soon as it is entered (0 once the row is
         // deleted): OK stores the entered quantity as the append in any case, and the list
-        // shows what OK will store.
-        r.append = r.value;
+        // shows what OK will store. The edition's slot entry keeps the two apart until OK.
+        if (!policy_.append_taken_at_ok) r.append = r.value;
         KeepLimits(r);
         if (r.id == -1) continue;
-        amount[k] = FirstBatch() ? r.append : before * r.previous / 100.0 + r.append;
+        amount[k] = FirstBatch() ? r.value : before * r.previous / 100.0 + r.value;
         sum_a += amount[k];
       }
       for (int m = 0; m < kOthers; ++m) {
@@ -369,6 +369,12 @@ void ReinputRules::Commit() {
       if (!policy_.keeps_before_adding) w[kBeforeAdding] = 0.0;
     }
   }
+}
+
+void ReinputRules::CommitForOk() {
+  Commit();
+  if (!policy_.append_taken_at_ok || !job_.append) return;
+  for (ReinputRow& r : rows_) r.append = r.value;
 }
 
 // With no trial yet (-1) nothing is in the can and there is no earlier batch for the weight

@@ -90,6 +90,9 @@ struct ReinputPolicy {
   // The entry mode is the eight-language edition's word (its one- and three-coat entries),
   // else the standard dialogs' word.
   bool edition_entry_word = false;
+  // An addition's row holds the quantity added as its one amount; the row's append stays as it
+  // came (shown, sorted) until OK makes it that amount. Else every entry is the append at once.
+  bool append_taken_at_ok = false;
 };
 
 inline constexpr ReinputPolicy kSingleLayerPolicy{.value_format = "%7.2f",
@@ -186,7 +189,8 @@ inline constexpr ReinputPolicy kEditionSlotPolicy{.value_format = "%8.3f",
                                                   .row_resums_both = true,
                                                   .percent_clears_other_when_stored = true,
                                                   .every_addition_type_appends = true,
-                                                  .first_batch_by_any_addition = true};
+                                                  .first_batch_by_any_addition = true,
+                                                  .append_taken_at_ok = true};
 
 // The largest quantity or weight an edit takes, in grams; percents go up to 100.
 inline constexpr double kMaxQuantity = 99999.0;
@@ -275,6 +279,9 @@ class ReinputRules {
   // The entered state into the rows' percents, appends, limits and the layer totals, by the
   // APPEND, REMAKE percent or REMAKE quantity branch.
   void Commit();
+  // The commit OK makes: Commit, and where the policy keeps the appends until then, each row's
+  // amount becomes its append.
+  void CommitForOk();
   // OK's refusal: an APPEND from the second trial on needs every layer that holds colorants to
   // have a weight before adding.
   bool RefusesZeroBeforeAdding() const;

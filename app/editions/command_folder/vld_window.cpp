@@ -168,6 +168,14 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kSetComponents, ControlKind::kButton, "Set Components", 257, 280, 30, 10, 0, 0, kHid},
     {id::kSubstrate, ControlKind::kButton, "Substrate", 289, 280, 30, 10, 0, 0, kHid},
     {id::kPictureFrame, ControlKind::kFrame, "", 0, 0, 338, 227, 0, 0, kHid},
+    // Statics the window keeps hidden: two caption texts, three panels that are never drawn and
+    // a second picture frame.
+    {id::kCaption1, ControlKind::kStatic, "", 1, 292, 30, 10, 0, 0, kHid},
+    {id::kCaption2, ControlKind::kStatic, "", 33, 292, 30, 10, 0, 0, kHid},
+    {id::kHiddenPanels[0], ControlKind::kFrame, "", 65, 292, 30, 10, 0, 0, kHid},
+    {id::kHiddenPanels[1], ControlKind::kFrame, "", 97, 292, 30, 10, 0, 0, kHid},
+    {id::kHiddenPanels[2], ControlKind::kFrame, "", 129, 292, 30, 10, 0, 0, kHid},
+    {id::kHiddenFrame, ControlKind::kFrame, "", 161, 292, 30, 10, 0, 0, kHid},
 };
 constexpr std::uint32_t kStyle =
     ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX | ui::DS_MODALFRAME;
@@ -211,6 +219,8 @@ void COrbanthDlgVLD::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kBatchWeight, batch_weight_);
   ui::DDX_Text(dx, id::kHidingPower, hiding_power_);
   ui::DDX_Text(dx, id::kThickness, thickness_);
+  ui::DDX_Text(dx, id::kCaption1, caption1_);
+  ui::DDX_Text(dx, id::kCaption2, caption2_);
 }
 
 void COrbanthDlgVLD::InitializeWorkData() {
@@ -270,8 +280,9 @@ bool COrbanthDlgVLD::OnInitDialog() {
   UpdateButtonStates();
   UpdateData(false);
   loop_.WriteStatusFile(vld::kStateStartProcess, 0);
+  if (core::StartHiddenFlag == 1) MoveWindow(0, 0, 0, 0);
   loop_.set_state(vld::kLoopPoll);
-  SetTimer(kVldCommandTimer, kVldCommandTimerMs);
+  core::CommandTimerId = SetTimer(kVldCommandTimer, kVldCommandTimerMs);
   return true;
 }
 
@@ -296,6 +307,7 @@ void COrbanthDlgVLD::OnPaint() {
   db = db.substr(0, db.find_first_of("\r\n"));
   SetWindowText("Dunmark 2 Ver.2.2.1.2 DB:" + db);
   Paint();
+  core::PictureDrawnFlag = 0;
   Dialog::OnPaint();
 }
 
@@ -439,7 +451,11 @@ void COrbanthDlgVLD::DrawProgress() {
 
 void COrbanthDlgVLD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
   painted_button_busy_ = 1;
-  gui::PressArea(*this, kVldClickAreas, pt);
+  const int pressed = gui::PressArea(*this, kVldClickAreas, pt);
+  // The buttons that open a dialog over the main picture ask for it to be drawn again.
+  if (pressed == id::kMeasureTarget || pressed == id::kMeasureTrial || pressed == id::kCandidateHistory ||
+      pressed == id::kOption)
+    core::PictureDrawnFlag = 0;
   painted_button_busy_ = 0;
 }
 

@@ -98,6 +98,10 @@ inline constexpr int kReInput = 1028;
 inline constexpr int kWeighing = 1009;
 inline constexpr int kSimulation1 = 1029;
 inline constexpr int kSimulation2 = 1030;
+// Hidden statics: caption texts 1001 and 1053, panels 1017, 1024 and 1025, frame 2090.
+inline constexpr int kCaption1 = 1001, kCaption2 = 1053;
+inline constexpr int kHiddenPanels[3] = {1017, 1024, 1025};
+inline constexpr int kHiddenFrame = 2090;
 }  // namespace vld_ids
 
 // Guards of the painted buttons: paint line 1 knows solid works only; a step (not a candidate)
@@ -310,6 +314,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   platform::gfx::Brush background_ = platform::gfx::Brush::Null();
   std::string data_folder_, work_number_, work_name_;
   std::string folder_entry_, colour_material_, batch_weight_, hiding_power_, thickness_;
+  std::string caption1_, caption2_;               // the texts of the hidden statics 1001 and 1053
   std::vector<int> maker_starts_, code_records_;  // the master rows of the two lists' items
   ReferenceAmounts reference_{};                  // the database formula the shown candidate came from
   ReferenceSlotAmounts reference_slots_{};        // and its slot form's amounts

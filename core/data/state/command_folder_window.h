@@ -14,5 +14,12 @@ extern std::int32_t FinishKind;
 // The wait text over the formula panel: 1 a search runs, 2 a search and correction runs,
 // -1 after a search without hits, 0 none.
 extern std::int32_t PanelMessageMode;
+// 1: the window shrinks itself to nothing at start-up. Nothing in the program sets it.
+extern std::int32_t StartHiddenFlag;
+// 0 asks for the main picture to be drawn again into the picture frame: cleared by every
+// paint and after the painted buttons that open a dialog over the picture.
+extern std::int32_t PictureDrawnFlag;
+// The identifier of the command-folder timer, as its start returned it.
+extern std::uintptr_t CommandTimerId;
 
 }  // namespace core

@@ -401,6 +401,18 @@ TEST_F(PrimaryCheckTest, OpticalConstantCurvesKeepThirtyBandsUnderAShorterRange)
   core::MeasureConditions.BandCount = saved;
 }
 
+TEST_F(PrimaryCheckTest, SimulatedReflectanceCurvesKeepThirtyBandsUnderAShorterRange) {
+  const int saved = core::MeasureConditions.BandCount;
+  for (int graph : {2, 3}) {
+    core::CheckGraphNumber = graph;
+    const auto full = SegmentsUnderBandCount<CheckReflectanceCache>(31, PaintCheckSimulatedReflectance);
+    EXPECT_GE(full, 10 * 30 * 59) << graph;
+    // The 16th band of a shorter range is computed and keeps its curve.
+    EXPECT_EQ(SegmentsUnderBandCount<CheckReflectanceCache>(16, PaintCheckSimulatedReflectance), full) << graph;
+  }
+  core::MeasureConditions.BandCount = saved;
+}
+
 TEST_F(PrimaryCheckTest, EffectMixtureRolesAndSeries) {
   CheckMixtureGrid grid;
   // An absorption colorant with the "Absorption" partner row pairs with pearl colorant n,

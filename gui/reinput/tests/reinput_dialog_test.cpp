@@ -625,6 +625,37 @@ TEST_F(ReinputDialogTest, SlotFaceTakesRowClicksAndTheCallersCheck) {
   EXPECT_EQ(x.limits[0][0], 3.0f);  // this entry has no limits
 }
 
+// The slot face's "sort" and "AUX." buttons are hidden, with no click area: their commands
+// still run, the two "AUX." for the base (layer code 3) and the top layer (4).
+TEST_F(ReinputDialogTest, SlotFaceCarriesHiddenSortAndAuxButtons) {
+  core::WorkTable[1].CoatType = 108;
+  core::ClearReinputSlotExchange();
+  core::ReinputSlotExchangeRecord& x = core::ReinputSlotExchange;
+  x.ids[0] = 2, x.classes[0] = 0, x.layers[0] = 1, x.amounts[0] = 40.0;
+  x.ids[1] = 3, x.classes[1] = 0, x.layers[1] = 0, x.amounts[1] = 60.0;
+  x.totals[kFinalWeight] = 50.0, x.totals[3 + kFinalWeight] = 100.0;
+  static std::vector<int> layer_codes;
+  layer_codes.clear();
+  CReinput7 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const int id : {ids::kSort, ids::kFaceAuxBase, ids::kFaceAuxTop}) {
+      EXPECT_TRUE(d.dialog().GetDlgItem(id)) << id;
+      EXPECT_FALSE(d.Visible(id)) << id;
+    }
+    for (const int id : {ids::kFaceAuxBase, ids::kFaceAuxTop}) {
+      testkit::OnNextModal([](testkit::Driver& aux) {
+        layer_codes.push_back(core::ReinputAuxArgs.layerCode);
+        aux.Click(ui::IDCANCEL);
+      });
+      d.dialog().SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(id));
+    }
+    d.dialog().SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(ids::kSort));
+    EXPECT_EQ(dlg.Rules().Row(0).id, 3);  // the base row first
+    d.dialog().SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(ui::IDCANCEL));
+  });
+  EXPECT_EQ(layer_codes, (std::vector<int>{3, 4}));
+}
+
 TEST(SlotFaceRow, ByTheClicksHeight) {
   const std::pair<int, int> cases[] = {{37, 0}, {58, 0}, {59, 1}, {351, 14}, {36, -1}};
   for (const auto& [y, row] : cases) EXPECT_EQ(SlotFaceRow(y), row) << y;

@@ -80,14 +80,42 @@ TEST(ReinputRules, AppendCommitsAddTheAdditionsToTheReferenceBatch) {
     EXPECT_DOUBLE_EQ(rules.Weight(c.layer, kFinalWeight), c.final_weight);
     EXPECT_NEAR(rules.Row(0).percent, c.first, 5e-4);
     EXPECT_NEAR(rules.Row(1).percent, c.second, 5e-4);
-    EXPECT_DOUBLE_EQ(rules.Row(0).append, c.addition);
     EXPECT_FALSE(rules.RefusesZeroBeforeAdding());
+    rules.CommitForOk();
+    EXPECT_DOUBLE_EQ(rules.Row(0).append, c.addition);
     if (c.slots) {
       rules.StoreSlots(b.slots);
       EXPECT_FLOAT_EQ(b.slots.additions[0], 10.0f);
       EXPECT_FLOAT_EQ(b.slots.additions[1], 0.0f);
     }
   }
+}
+
+// The edition's slot entry: an addition's row has one amount, the quantity added. Entries
+// and Del leave the row's append as it came (the list shows it); OK makes it the amount.
+TEST(ReinputRules, EditionSlotEntryKeepsTheAppendsUntilOk) {
+  Batch b;
+  core::ReinputSlotExchangeRecord& x = b.slots;
+  for (int k = 0; k < 3; ++k) x.ids[k] = static_cast<std::int16_t>(4 + k), x.layers[k] = 1;
+  x.additions[0] = 4.0f, x.additions[1] = 7.0f, x.additions[2] = 2.5f;
+  x.totals[kBeforeAdding] = 200.0;
+  b.previous[0] = b.previous[1] = b.previous[2] = 30.0;
+  ReinputRules rules(kEditionSlotPolicy);
+  rules.LoadSlots(x, Job(108, true, 1), b.previous.data(), b.previous_others.data());
+  EXPECT_DOUBLE_EQ(rules.Row(0).value, 4.0);  // the rows open with the stored added quantities
+  rules.DeleteRow(1);
+  rules.CommitRow(0, 10.0);
+  EXPECT_DOUBLE_EQ(rules.Row(0).append, 4.0);
+  EXPECT_DOUBLE_EQ(rules.Row(1).append, 7.0);
+  EXPECT_DOUBLE_EQ(rules.Row(2).append, 2.5);
+  // The final weight and the shares follow the amounts: 200 + 10 + 0 + 2.5.
+  EXPECT_DOUBLE_EQ(rules.Weight(1, kFinalWeight), 212.5);
+  EXPECT_NEAR(rules.Row(0).percent, (60.0 + 10.0) / 212.5 * 100.0, 1e-9);
+  rules.CommitForOk();
+  rules.StoreSlots(x);
+  EXPECT_FLOAT_EQ(x.additions[0], 10.0f);
+  EXPECT_FLOAT_EQ(x.additions[1], 0.0f);
+  EXPECT_FLOAT_EQ(x.additions[2], 2.5f);
 }
 
 // The edition's slot entry opens a REMAKE formula in quantities of each layer's final weight

@@ -46,6 +46,7 @@
 #include "gui/common/message.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/tests/click_table.h"
+#include "gui/conditions/option_dialog.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/panels/qf_formula_panel.h"
 #include "gui/pickers/master_pickers.h"
@@ -174,6 +175,41 @@ TEST_F(VldWindowTest, TheNumberPickerChoosesTheWorkAndThePrintSpotPrints) {
   EXPECT_EQ(answers.Answered().size(), 2u);
   EXPECT_TRUE(std::filesystem::exists(pdf));
   std::filesystem::remove(pdf);
+}
+
+// The start-up's window words: the kept timer identifier, the hidden statics, a window told to
+// start hidden shrinking to nothing, and the main-picture flag that every paint and the painted
+// buttons opening a dialog over the picture clear.
+TEST_F(VldWindowTest, StartUpWordsHiddenStaticsAndThePictureFlag) {
+  core::CommandTimerId = 0;
+  core::StartHiddenFlag = 1;
+  testkit::ModalAnswers answers;
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::CommandTimerId, kVldCommandTimer);
+    const platform::gfx::Rect r = d.dialog().GetWindowRect();
+    // Nothing left of it: the platform keeps a window at least one pixel wide and high.
+    EXPECT_LE(r.Width(), 1);
+    EXPECT_LE(r.Height(), 1);
+    for (const int id : {vld_ids::kCaption1, vld_ids::kCaption2, vld_ids::kHiddenPanels[0], vld_ids::kHiddenPanels[1],
+                         vld_ids::kHiddenPanels[2], vld_ids::kHiddenFrame}) {
+      EXPECT_TRUE(d.dialog().GetDlgItem(id)) << id;
+      EXPECT_FALSE(d.Visible(id)) << id;
+    }
+    core::PictureDrawnFlag = 1;
+    d.Paint();
+    EXPECT_EQ(core::PictureDrawnFlag, 0);
+    core::PictureDrawnFlag = 1;
+    answers.AnswerNext(gui::pickers::kMasterQdDialogId, [] { return platform::ui::IDCANCEL; });
+    d.LeftClickAt({32, 346});  // "Number": no dialog over the picture
+    EXPECT_EQ(core::PictureDrawnFlag, 1);
+    answers.AnswerNext(gui::conditions::kOptionDialogId, [] { return platform::ui::IDCANCEL; });
+    d.LeftClickAt({272, 610});  // "Option"
+    EXPECT_EQ(core::PictureDrawnFlag, 0);
+    d.LeftClickAt({400, 620});  // Exit
+  });
+  core::StartHiddenFlag = 0;
+  EXPECT_EQ(answers.Answered().size(), 2u);
 }
 
 // Esc and the close box are clicks of "Exit": the window ends with Cancel at once, asking
