@@ -38,7 +38,6 @@ int MeasuredColumns(std::size_t rows) {
   return std::clamp(core::MeasureConditions.MeasuredGeometryCount, 0, held);
 }
 
-// The second band count: that of the settings' second range (DataWavelengthRange), not the instrument's.
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, kMaxBands); }
 
 void GeometryLines(std::string& out, int columns, bool fixed_eight) {
