@@ -56,14 +56,16 @@ void ReInputConversion(StandardWindowAccess& window, int work) {
 }
 
 int RunGroupedDialog(int coat) {
+  if (!GroupedReinputOpens(coat)) return platform::ui::IDCANCEL;  // no Re-Input for this coat type
   if (core::IsSingleLayerGrouped(coat)) return RunReinput();
   if (core::IsThreeCoat(coat)) return RunReinputThree();
-  if (core::IsCandy(coat)) return RunReinputCandy();
-  return platform::ui::IDCANCEL;  // no Re-Input for this coat type
+  return RunReinputCandy();
 }
 
-constexpr ReinputDialogs kStandardReinputDialogs{
-    .grouped = RunGroupedDialog, .slots = RunReinputSlots, .candidate_target_at_once = false};
+constexpr ReinputDialogs kStandardReinputDialogs{.grouped = RunGroupedDialog,
+                                                 .slots = RunReinputSlots,
+                                                 .grouped_opens = GroupedReinputOpens,
+                                                 .candidate_target_at_once = false};
 
 }  // namespace
 

@@ -517,7 +517,7 @@ ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text, int append
   } else {
     core::ReinputExchange.mark = core::CurrentHistoryStep;
     core::ReinputExchange.candidate = core::CurrentOutput;
-    const ReinputDialogs dialogs{FiveLanguageGroupedReinput, FiveLanguageSlotReinput, true, appending,
+    const ReinputDialogs dialogs{FiveLanguageGroupedReinput, FiveLanguageSlotReinput, nullptr, true, appending,
                                  outputs_first_image};
     out = ReInputShown(work, dialogs);
     // The entered formula's total, also when Data Clear has moved the shown step back.

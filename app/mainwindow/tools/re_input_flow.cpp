@@ -288,10 +288,12 @@ std::string CandySlotRefusal(int coat_type, const core::ReinputSlotExchangeRecor
 
 // The formula goes into the slot record as well for every grouped coat type; only the candy
 // dialog edits it, and only its edits come back from there.
+bool GroupedReinputOpens(int coat_type) {
+  return core::IsSingleLayerGrouped(coat_type) || core::IsThreeCoat(coat_type) || core::IsCandy(coat_type);
+}
+
 int EditionGroupedReinput(int coat_type) {
-  const bool grouped =
-      core::IsSingleLayerGrouped(coat_type) || core::IsThreeCoat(coat_type) || core::IsCandy(coat_type);
-  if (!grouped) return platform::ui::IDCANCEL;
+  if (!GroupedReinputOpens(coat_type)) return platform::ui::IDCANCEL;
   GroupedToSlots(coat_type, core::ReinputExchange, core::ReinputSlotExchange);
   if (core::IsSingleLayerGrouped(coat_type)) return gui::reinput::RunEditionReinput();
   if (core::IsThreeCoat(coat_type)) return gui::reinput::RunEditionReinputThree();
@@ -364,6 +366,7 @@ ReinputOutcome ReInputShown(int work, const ReinputDialogs& dialogs) {
   core::WorkRecord& w = core::WorkTable[work];
   const int t = core::CurrentHistoryStep;
   const bool slots = core::IsWorkSlotCoatType(w.CoatType);
+  if (!slots && dialogs.grouped_opens && !dialogs.grouped_opens(w.CoatType)) return out;
   out.ok = slots ? ReInputSlots(work, dialogs) : ReInputGrouped(work, dialogs);
   if (!out.ok) return out;
   out.reentered = core::ReinputExchange.mark == core::kReinputReentered;

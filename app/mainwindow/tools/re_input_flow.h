@@ -13,6 +13,9 @@ namespace app {
 struct ReinputDialogs {
   int (*grouped)(int coat_type);  // IDCANCEL for a coat type without a dialog
   int (*slots)();
+  // Whether `grouped` has a dialog for the coat type (nullptr: every coat type); one without
+  // opens nothing and is handed nothing, so the shown step is left as it is.
+  bool (*grouped_opens)(int coat_type) = nullptr;
   // The five-language, command-folder and weighing windows hand over less: no limits, no other
   // paint materials and no group choices, and a candidate's batch weights stay 0. What they
   // leave out keeps its stored values.
@@ -49,7 +52,9 @@ bool ReInputWorkFormula(int work, int (*dialog)(), double& total, bool formula_o
 // back into the grouped formula on OK.
 int EditionGroupedReinput(int coat_type);
 int EditionSlotReinput();
-inline constexpr ReinputDialogs kEditionReinputDialogs{EditionGroupedReinput, EditionSlotReinput};
+// The coat types the standard and edition Re-Input faces take: single-layer, three-coat and candy.
+bool GroupedReinputOpens(int coat_type);
+inline constexpr ReinputDialogs kEditionReinputDialogs{EditionGroupedReinput, EditionSlotReinput, GroupedReinputOpens};
 
 // A candy formula's places for slot rows: each filled row goes to the next free place of its
 // class in its layer. Empty when every row has one; else the refusal to show.

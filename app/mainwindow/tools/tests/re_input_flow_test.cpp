@@ -167,6 +167,12 @@ TEST_F(EditionReinputFlowTest, ARemakeDropsTheTrialsAdditions) {
     EXPECT_DOUBLE_EQ(engine::GroupedAdditions(h)[0], kept);
     EXPECT_FLOAT_EQ(engine::AdditiveAdditions(h)[2], correction == 1 ? 1.5f : 0.0f);
   }
+  // A coat type without a Re-Input face opens nothing and leaves a remake's additions alone.
+  Trial(50);
+  core::HistoryRecord& h = core::HistoryTable[0];
+  engine::GroupedAdditions(h)[0] = 5.0;
+  EXPECT_FALSE(ReInputShown(0, kEditionReinputDialogs).ok);
+  EXPECT_DOUBLE_EQ(engine::GroupedAdditions(h)[0], 5.0);
 }
 
 // Without a trial the batch weights come from the candidate, a formula on a 100 basis, layer
@@ -234,7 +240,7 @@ TEST_F(EditionReinputFlowTest, TheFormulaOnlyWindowsLeaveLimitsAndOtherMaterials
     h.ExtraIds[3] = 5, h.ExtraAmounts[3] = 2.0f;
     engine::GroupedAdditions(h)[0] = 5.0;
     h.StepDoubles[2] = 120.0;
-    const ReinputDialogs dialogs{FormulaOnlyDialog, NoSlotDialog, true, appending};
+    const ReinputDialogs dialogs{FormulaOnlyDialog, NoSlotDialog, nullptr, true, appending};
     ASSERT_TRUE(ReInputShown(0, dialogs).ok);
     EXPECT_DOUBLE_EQ(FormulaOnlySeen.amounts[0], 30.0);
     EXPECT_DOUBLE_EQ(FormulaOnlySeen.additions[0], appending == 1 ? 5.0 : 0.0);
@@ -256,7 +262,7 @@ TEST_F(EditionReinputFlowTest, TheFormulaOnlyWindowsLeaveLimitsAndOtherMaterials
   core::CurrentHistoryStep = -1;
   core::CurrentOutput = 0;
   core::OutputTable[0].Formula.Ids[0] = 1, core::OutputTable[0].Formula.Amounts[0] = 100.0;
-  ASSERT_TRUE(ReInputShown(0, ReinputDialogs{FormulaOnlyDialog, NoSlotDialog, true, -1}).ok);
+  ASSERT_TRUE(ReInputShown(0, ReinputDialogs{FormulaOnlyDialog, NoSlotDialog, nullptr, true, -1}).ok);
   for (double total : FormulaOnlySeen.totals) EXPECT_DOUBLE_EQ(total, 0.0);
   EXPECT_DOUBLE_EQ(core::OutputTable[0].Formula.Amounts[0], 25.0);
   core::OutputTable[0] = *saved;
