@@ -6,6 +6,7 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/measured_part.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/accuracy_check_state.h"
@@ -86,10 +87,7 @@ void LabOf(const core::Spectrum31& s, core::ColourTriple& lab) {
 
 // The geometries and bands of the measuring conditions; the rest stay as the clearing left them.
 void CopyMeasuredSpectra(core::AngleSpectra& to, const core::AngleSpectra& from) {
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, static_cast<int>(to.size()));
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, static_cast<int>(to[0].size()));
-  for (int g = 0; g < geometries; ++g)
-    for (int b = 0; b < bands; ++b) to[g][b] = from[g][b];
+  core::CopyMeasuredPart(from, to, core::MeasureConditions.GeometryCount, core::MeasureConditions.BandCount);
 }
 
 }  // namespace

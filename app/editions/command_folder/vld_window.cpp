@@ -28,6 +28,7 @@
 #include "app/mainwindow/tools/trial_correction.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/measured_part.h"
 #include "core/data/program_exit.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
@@ -100,10 +101,7 @@ namespace {
 // A reading over the geometries and bands of the measuring conditions (the edition's band
 // count, the instrument's); what lies past them is left as it was.
 void CopyMeasured(const core::AngleSpectra& from, core::AngleSpectra& to) {
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, static_cast<int>(to.size()));
-  const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, static_cast<int>(to[0].size()));
-  for (int g = 0; g < geometries; ++g)
-    std::copy_n(from[static_cast<std::size_t>(g)].begin(), bands, to[static_cast<std::size_t>(g)].begin());
+  core::CopyMeasuredPart(from, to, core::MeasureConditions.GeometryCount, core::MeasureConditions.InstrumentBandCount);
 }
 
 constexpr std::uint32_t kHid = ui::kHidden;
