@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "appearance/cg/cg_output.h"
+#include "core/data/measured_part.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/colorant_selection_state.h"
@@ -40,7 +41,14 @@ void LaunchSimulationShader(const core::ManualSimulationState& s) {
   core::WorkRecord& work = engine::CurrentJob();
   core::TextureValues target{};
   std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), target.begin());
-  database::LaunchShaderViewer(work.TargetSpectra, *shown[k], target, s.PredictedTexture[k], work.ImageValues[0],
+  // The shader is handed the measuring range's bands (the instrument's count); bands past it
+  // stay 0 where the calculation range is the longer one.
+  core::AngleSpectra target_rows{}, shown_rows{};
+  const int geometries = core::MeasureConditions.GeometryCount;
+  const int bands = core::MeasureConditions.InstrumentBandCount;
+  core::CopyMeasuredPart(work.TargetSpectra, target_rows, geometries, bands);
+  core::CopyMeasuredPart(*shown[k], shown_rows, geometries, bands);
+  database::LaunchShaderViewer(target_rows, shown_rows, target, s.PredictedTexture[k], work.ImageValues[0],
                                s.PredictedGloss[0]);
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "gui/pickers/category_list.h"
 #include "gui/pickers/category_picker.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/simulation/companions.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::simulation {
@@ -626,6 +630,35 @@ TEST_F(SimulateDialogTest, DifferenceViewsAndColumn) {
   });
   core::SettingsBlock = settings;
   std::fill(core::AngleToggles, core::AngleToggles + 10, 0);
+}
+
+// Shader writes the measuring range's bands of the target and of the shown prediction; where the
+// calculation range is the longer one, its bands past the instrument's stay 0.
+TEST_F(SimulateDialogTest, ShaderHandsTheInstrumentsBands) {
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\Corvane\\Information"));
+  const auto kept = core::MeasureConditions;
+  core::MeasureConditions.InstrumentBandCount = 16;
+  core::MeasureConditions.MeasuredGeometryCount = 5;
+  core::ManualSimulationState s{};
+  s.BackgroundMode = 1;
+  s.PredictedOnWhite = Curve(0.8);
+  testkit::Prompts prompts;  // no viewer is installed here
+  LaunchSimulationShader(s);
+  core::MeasureConditions = kept;
+  const auto band_line = [](const char* file, const std::string& band) {
+    std::ifstream in(platform::fs::HostPath(std::string("C:\\Corvane\\Information\\") + file));
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(band, 0) == 0) return line;
+    return std::string();
+  };
+  for (const char* file : {"Rlzd_A.csv", "Rlzd_B.csv"}) {
+    const std::string in_range = band_line(file, "550nm"), past = band_line(file, "560nm");
+    ASSERT_FALSE(in_range.empty()) << file;
+    ASSERT_FALSE(past.empty()) << file;
+    EXPECT_EQ(in_range.find(",  0.000"), std::string::npos) << file << ": " << in_range;
+    EXPECT_NE(past.find(",  0.000"), std::string::npos) << file << ": " << past;
+    EXPECT_EQ(past.find_first_not_of(" ,.0\r", 5), std::string::npos) << file << ": " << past;
+  }
 }
 
 }  // namespace
