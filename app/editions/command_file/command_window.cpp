@@ -201,7 +201,6 @@ COrbanthDlgTMB::COrbanthDlgTMB(ui::Window parent, Hooks hooks)
 COrbanthDlgTMB::~COrbanthDlgTMB() = default;
 
 void COrbanthDlgTMB::DoDataExchange(ui::DataExchange& dx) {
-  ui::DDX_Text(dx, tmb::kDataFolder, data_folder_);
   ui::DDX_Text(dx, tmb::kWorkName, work_name_);
   ui::DDX_Text(dx, tmb::kTotalMaterial, total_material_);
   ui::DDX_Text(dx, tmb::kBatchWeight, batch_weight_);
@@ -229,7 +228,6 @@ bool COrbanthDlgTMB::OnInitDialog() {
   ReloadCurrentWork();
   core::SetSolidPanelModeFromCoatType(Work().CoatType);
   folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
-  data_folder_ = core::DataFolder;
   core::PrimaryDataCheckActive.store(0);
   core::WaitPanelState = 0;
   core::CurrentLanguage = 5;
@@ -713,7 +711,7 @@ void COrbanthDlgTMB::OnMetallic() {
 
 void COrbanthDlgTMB::OnKillFocusDataFolder() {
   UpdateData(true);
-  SwitchDataFolder(data_folder_.substr(0, 255));
+  SwitchDataFolder(GetDlgItemText(tmb::kDataFolder).substr(0, 255));
   OnInitDialog();
   RedrawAll();
 }
@@ -728,8 +726,7 @@ void COrbanthDlgTMB::OnType() {
   if (!chosen) return;
   // The marker file "A.pit" and the separator before it.
   core::DataFolder = chosen->size() > 6 ? chosen->substr(0, chosen->size() - 6) : std::string();
-  data_folder_ = core::DataFolder;
-  SetDlgItemText(tmb::kDataFolder, data_folder_);
+  SetDlgItemText(tmb::kDataFolder, core::DataFolder);
   CopyToField(core::DataFolder, core::SettingsBlock.DataFolderSetting);
   core::AccessSettingsFile(core::kSettingsWriteSystem);
   OnInitDialog();

@@ -274,7 +274,6 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   platform::gfx::Image images_[3];
   bool image_loaded_[3] = {false, false, false};
 
-  std::string data_folder_;                                                           // edit 1000
   std::string work_name_, total_material_, batch_weight_, hiding_power_, thickness_;  // edits 1002..1006
   void RunManualCalculation(int mode, int job, bool solid);
   void DrawManualStage(const calc::WorkingFormula& f, std::string_view stage);
