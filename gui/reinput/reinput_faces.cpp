@@ -61,7 +61,7 @@ const ui::DialogTemplate& EditionTemplate() {
                                     369,
                                     "MS Gothic",
                                     10,
-                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU,
                                     controls};
   return t;
 }
