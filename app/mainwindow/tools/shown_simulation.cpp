@@ -28,7 +28,8 @@ namespace app {
 int RunSimulationThree(platform::ui::Window window, int work) {
   return RunShownSimulation(
       window, work, &gui::simulation::RunSimulateAppearance,
-      ShownSimulationPolicy{.hide_window = true, .image_bands = true, .measured_trial_only = true});
+      ShownSimulationPolicy{
+          .hide_window = true, .image_bands = true, .measured_trial_only = true, .measured_part_only = true});
 }
 
 int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run, bool hide_window) {
@@ -98,7 +99,7 @@ int RunShownSimulation(platform::ui::Window window, int work, const std::functio
         if (h.TrialKind == 2) h.TrialKind = 1;  // the measurement no longer belongs to the formula
       } else if (policy.repredict) {
         const std::int32_t kind = h.TrialKind;
-        PredictTrialFormula(w, h.Formula, h, de);
+        (policy.measured_part_only ? PredictTrialMeasuredPart : PredictTrialFormula)(w, h.Formula, h, de);
         if (policy.measured_trial_only && kind != 2) h.TrialKind = kind;
         if (texture) PredictRecordTexture(w, h.Formula, h.Slots, h.TextureValues);
         if (image_bands) PredictRecordImageBands(w, h.Formula, h.ImageStats);
@@ -113,7 +114,8 @@ int RunShownSimulation(platform::ui::Window window, int work, const std::functio
       } else if (policy.repredict) {
         auto scratch = std::make_unique<core::HistoryRecord>();
         scratch->Slots = o.Slots;
-        PredictTrialFormula(w, o.Formula, *scratch, de);
+        scratch->TrialSpectra = o.PredictedSpectra;
+        (policy.measured_part_only ? PredictTrialMeasuredPart : PredictTrialFormula)(w, o.Formula, *scratch, de);
         o.PredictedSpectra = scratch->TrialSpectra;
         std::copy(&scratch->ColourValues[0][0], &scratch->ColourValues[0][0] + 40, &o.ColourValues[0][0]);
         if (texture) PredictRecordTexture(w, o.Formula, o.Slots, o.TextureValues);

@@ -45,6 +45,8 @@ struct ShownSimulationPolicy {
   bool image_bands = false;
   // Only a measured trial becomes a formula-set one; an opened one keeps its kind.
   bool measured_trial_only = false;
+  // The re-prediction replaces only the instrument's geometries and bands of the shown spectra.
+  bool measured_part_only = false;
 };
 int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run,
                        const ShownSimulationPolicy& policy);

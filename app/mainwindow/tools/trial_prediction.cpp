@@ -6,6 +6,7 @@
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/measured_part.h"
 #include "core/data/settings_block.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
@@ -24,18 +25,35 @@ core::ColourTriple LabOf(const core::Spectrum31& s) {
   return lab;
 }
 
-}  // namespace
-
-void PredictTrialFormula(const core::WorkRecord& w, const core::GroupedFormula& formula, core::HistoryRecord& h,
-                         double de[10]) {
-  engine::SimulateStoredFormulaReflectance(w.CoatType, formula, h.Slots, h.TrialSpectra, w.SubstrateSpectra);
-  h.TrialKind = 1;
+// The trial's colour block against the target at the instrument's geometries.
+void TrialColourBlock(const core::WorkRecord& w, core::HistoryRecord& h, double de[10]) {
   const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   for (int g = 0; g < n; ++g) {
     const core::ColourTriple s = LabOf(h.TrialSpectra[g]), t = LabOf(w.TargetSpectra[g]);
     for (int c = 0; c < 3; ++c) h.ColourValues[g][c] = s[c] - t[c];
     h.ColourValues[g][3] = de[g] = core::DeltaEab(s, t);
   }
+}
+
+}  // namespace
+
+void PredictTrialFormula(const core::WorkRecord& w, const core::GroupedFormula& formula, core::HistoryRecord& h,
+                         double de[10]) {
+  engine::SimulateStoredFormulaReflectance(w.CoatType, formula, h.Slots, h.TrialSpectra, w.SubstrateSpectra);
+  h.TrialKind = 1;
+  TrialColourBlock(w, h, de);
+}
+
+void PredictTrialMeasuredPart(const core::WorkRecord& w, const core::GroupedFormula& formula, core::HistoryRecord& h,
+                              double de[10]) {
+  // The stored form is the grouped one for the grouped coat types; for a slot coat type the
+  // grouped prediction would leave the curves 0.
+  core::AngleSpectra predicted{};
+  engine::SimulateStoredFormulaReflectance(w.CoatType, formula, h.Slots, predicted, w.SubstrateSpectra);
+  core::CopyMeasuredPart(predicted, h.TrialSpectra, core::MeasureConditions.GeometryCount,
+                         core::MeasureConditions.InstrumentBandCount);
+  h.TrialKind = 1;
+  TrialColourBlock(w, h, de);
 }
 
 void PredictRecordAppearance(const core::WorkRecord& w, RecordParts r) {

@@ -17,6 +17,11 @@ namespace app {
 void PredictTrialFormula(const core::WorkRecord& w, const core::GroupedFormula& formula, core::HistoryRecord& h,
                          double de[10]);
 
+// As PredictTrialFormula, but only the measured part of the trial's spectra changes: the
+// instrument's geometries and bands.
+void PredictTrialMeasuredPart(const core::WorkRecord& w, const core::GroupedFormula& formula, core::HistoryRecord& h,
+                              double de[10]);
+
 // A shown candidate's or trial's formula predicted again over the work's substrate by the work's
 // coat type: its spectra, its colour block against the target (current illuminant and
 // observer) and, when the target has image data, its seven image bands per image and, on the

@@ -89,6 +89,28 @@ TEST_F(RdWindowTest, SimulationsStoreTheNewPredictionOfTheShownStep) {
   }
 }
 
+// Simulation 3 replaces the instrument's geometries and bands of the shown trial only; what lies
+// past them is kept as it was.
+TEST_F(RdWindowTest, SimulationThreeReplacesOnlyTheMeasuredPartOfTheTrial) {
+  const PredictingSet set;
+  MeasuredFirstBatch();
+  const auto kept = core::MeasureConditions;
+  core::MeasureConditions.GeometryCount = 3;
+  core::MeasureConditions.InstrumentBandCount = 16;
+  for (auto& curve : core::HistoryTable[0].TrialSpectra) curve.fill(0.25);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  answers_.AnswerNext(gui::simulation::kSimulateAppearanceDialogId, [] { return platform::ui::IDOK; });
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    core::CurrentHistoryStep = 0;
+    dlg.OnSimulation3();
+  });
+  core::MeasureConditions = kept;
+  const core::AngleSpectra& s = core::HistoryTable[0].TrialSpectra;
+  EXPECT_NE(s[2][15], 0.25);  // the last measured geometry's last band
+  EXPECT_EQ(s[2][16], 0.25);  // past the instrument's bands
+  EXPECT_EQ(s[3][5], 0.25);   // past its geometries
+}
+
 TEST_F(RdWindowTest, ASimulatedCandidateIsWrittenWithItsOutputs) {
   const PredictingSet set;
   MeasuredFirstBatch();
