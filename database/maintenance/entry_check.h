@@ -81,6 +81,9 @@ struct EntryCheckState {
   // (1 first, 2 second); what a check listed, as (entry, step) in hit order.
   std::vector<std::int8_t> pair_marks = std::vector<std::int8_t>(kCheckEntryLimit, 0);
   std::vector<std::pair<std::int32_t, std::int16_t>> listed;
+  // Per entry under check, '1' where the last unattended run deleted it (or found it to
+  // delete), 0 otherwise; kept until the next run.
+  std::vector<char> removal_marks = std::vector<char>(kCheckEntryLimit, 0);
 };
 EntryCheckState& EntryCheck();
 
