@@ -115,11 +115,11 @@ double FirstAngleExtrapolationError(const core::AngleSpectra& trial, core::Angle
 void CheckCoatTypes();
 void CheckDuplicates();
 
-// The merge's filter on the user database, headless, after BuildEntryColourTable and the
-// check of the first entry: the coat-type check, with the filter switch the duplicate and
-// illegal-data checks, then every entry they found or classed an error deleted (step status
-// 9) with a trace-log line each. The entry count of DBHitTable is the last check's. Returns
-// the number deleted, -1 when a deletion could not be written.
+// The merge's filter on the user database, run by the check dialog's opening after
+// BuildEntryColourTable and the check of the first entry: the coat-type check, with the
+// filter switch the duplicate and illegal-data checks, then every entry they found or
+// classed an error deleted (step status 9) with a trace-log line each. The entry count of DBHitTable is the last
+// check's. Returns the number deleted, -1 when a deletion could not be written.
 int RunUnattendedChecks(bool filter);
 
 }  // namespace database
