@@ -30,7 +30,7 @@ int ExportWorkCsv(int work, int output, int step);
 // leave their slot empty. 0; -1 on a refusal or when a store failed (after its message).
 int ImportWorkCsv(int work, std::string_view path);
 
-// Called wherever a work changed; writes nothing.
+// The work-data dump of outputs `a` to `b`: it writes nothing.
 inline void DumpWorkDataCsv(int /*work*/, int /*a*/, int /*b*/) {}
 
 }  // namespace database

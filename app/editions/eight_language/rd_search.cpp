@@ -14,6 +14,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/rd_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "database/search/database_search.h"
@@ -164,10 +165,9 @@ void COrbanthDlgRD::OnSearch() {
   }
   CompleteSparkleGrades(work);
   core::TextureKind = rd::SearchTextureKind(w, core::CurrentInstrumentModel);
-  // No state word is kept for the window's dialogs: each is opened by this window alone, so
-  // none asks which state the window is in, and none tells a started search from an idle one.
   core::WorkTable[Work()].CcmSelection = 2;
   DrawCoatSelectionFrames();
+  core::RdWindowCode = 2;
   DrawFormulaPanel();
   search_filter_ = rd::SearchFilter(w.CoatType, search_filter_);
   rd::SetSearchConditions(w, core::TextureKind);

@@ -10,10 +10,12 @@
 #include "core/data/records/output_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/rd_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
+#include "database/exchange/work_csv.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
@@ -73,9 +75,6 @@ void StoreRdSimulation(int work, RdSimulation which) {
   core::ReferenceCorrectionSwitch.store(0);
 }
 
-// No state word of the window is set around the dialog: the simulation dialogs take the shown
-// work, step and candidate from the current indexes and the texture kind and evaluation flag
-// set here, and ask nothing of the window that opened them.
 int RunRdSimulation(int work, RdSimulation which, const std::function<int()>& run) {
   if (work < 0 || work >= core::kWorkCount) return platform::ui::IDCANCEL;
   const core::WorkRecord& w = core::WorkTable[work];
@@ -106,28 +105,31 @@ namespace app {
 using rd::Work;
 
 void COrbanthDlgRD::OnManualSimulation() {
+  core::RdWindowCode = 4;
   DrawFormulaPanel();
   // A modal dialog opened without a parent is owned by the main window anyway (centred on
   // it and keeping it disabled), so the window is named as the owner here.
   rd::RunRdSimulation(Work(), rd::RdSimulation::kManual,
                       [this] { return gui::simulation::thickness::RunSimulateCost(*this); });
+  core::RdWindowCode = 0;
   RedrawAllPanels();
 }
 
 void COrbanthDlgRD::OnGraphSimulation() {
+  core::RdWindowCode = 4;
   DrawFormulaPanel();
   const int coat = core::WorkTable[Work()].CoatType;
   rd::RunRdSimulation(Work(), rd::RdSimulation::kGraph,
                       [coat] { return gui::simulation::RunSimulateGraph(coat, coat); });
+  core::RdWindowCode = 0;
   RedrawAllPanels();
 }
 
-// No work-data dump follows: called with the shown candidate it writes nothing, so a call here
-// would be one that does nothing.
 void COrbanthDlgRD::OnSimulation3() {
   DrawFormulaPanel();
   RunSimulationThree(*this, Work());
   RedrawAllPanels();
+  database::DumpWorkDataCsv(Work(), core::CurrentOutput, core::CurrentOutput);
 }
 
 }  // namespace app

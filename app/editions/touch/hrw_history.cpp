@@ -90,7 +90,7 @@ const ui::DialogTemplate kTemplate{kHistoryDialogId,
                                    kScreenHeight,
                                    "メイリオ",
                                    10,
-                                   ui::WS_POPUP | ui::WS_VISIBLE | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                   ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
                                    kControls,
                                    true};
 

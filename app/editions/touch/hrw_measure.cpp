@@ -93,7 +93,7 @@ const ui::DialogTemplate kTemplate{
     kScreenHeight,
     "メイリオ",
     10,
-    ui::WS_POPUP | ui::WS_VISIBLE | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME | ui::DS_SETFOREGROUND,
+    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME | ui::DS_SETFOREGROUND,
     kControls,
     true};
 

@@ -14,6 +14,7 @@
 #include "app/mainwindow/tests/formulation_run_fixture.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "core/data/state/database_set.h"
+#include "core/data/state/rd_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
@@ -151,6 +152,7 @@ TEST_F(RdWindowTest, SearchRunsOnTheWorkerShutsTheGateAndRegion13StopsIt) {
     ASSERT_EQ(worker_.started, (std::vector<std::string>{"DatabaseSearchThread"}));
     EXPECT_TRUE(dlg.Searching());
     EXPECT_EQ(dlg.CcmSelection(), 2);
+    EXPECT_EQ(core::RdWindowCode, 2) << "the window's state word";
     EXPECT_EQ(d.TimerInterval(kRdPollTimer), 100u);
     EXPECT_EQ(core::WorkTable[0].Tolerance.GravFactor[0], 90);
     Press(d, dlg, id::kNextWork);  // the tables belong to the search

@@ -7,6 +7,7 @@
 
 #include "app/editions/eight_language/tests/rd_window_fixture.h"
 #include "app/mainwindow/tests/send_command.h"
+#include "core/data/state/rd_window_state.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
 #include "gui/simulation/thickness/cost_dialog.h"
 
@@ -109,6 +110,25 @@ TEST_F(RdWindowTest, SimulationThreeReplacesOnlyTheMeasuredPartOfTheTrial) {
   EXPECT_NE(s[2][15], 0.25);  // the last measured geometry's last band
   EXPECT_EQ(s[2][16], 0.25);  // past the instrument's bands
   EXPECT_EQ(s[3][5], 0.25);   // past its geometries
+}
+
+// The window's state word reads 4 while either simulation dialog runs and 0 once it is closed.
+TEST_F(RdWindowTest, TheStateWordMarksARunningSimulation) {
+  MeasuredFirstBatch();
+  for (const int dialog : {gui::simulation::thickness::kCostDialogId, gui::simulation::kSimulateGraphDialogId}) {
+    int seen = -1;
+    answers_.AnswerNext(dialog, [&seen] {
+      seen = core::RdWindowCode;
+      return platform::ui::IDCANCEL;
+    });
+    RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+      core::CurrentHistoryStep = 0;
+      SendCommand(dlg, dialog == gui::simulation::kSimulateGraphDialogId ? rd_ids::kGraphSimulation
+                                                                         : rd_ids::kManualSimulation);
+    });
+    EXPECT_EQ(seen, 4) << dialog;
+    EXPECT_EQ(core::RdWindowCode, 0) << dialog;
+  }
 }
 
 TEST_F(RdWindowTest, ASimulatedCandidateIsWrittenWithItsOutputs) {
