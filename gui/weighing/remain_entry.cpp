@@ -38,9 +38,8 @@ std::vector<ui::ControlTemplate> BuildControls() {
 
 const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = BuildControls();
-  // The template's caption is the placeholder "Dialog"; the window says what it takes.
   static const ui::DialogTemplate t{kRemainDialogId,
-                                    "Remaining Paint",
+                                    "Dialog",
                                     254,
                                     180,
                                     "Meiryo UI",
