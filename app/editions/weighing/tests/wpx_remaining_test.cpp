@@ -263,7 +263,7 @@ TEST_F(WpxRemainingPaintTest, TheEntryDialogKeepsAWrongEntryOpenAndHandsBackARig
   WpxRemainEntry one;
   one.cup[0] = 55.0f;
   testkit::OnNextModal([&](testkit::Driver& d) {
-    EXPECT_EQ(d.dialog().GetWindowText(), "Dialog");
+    EXPECT_EQ(d.dialog().GetWindowText(), "Remaining Paint");
     EXPECT_EQ(d.Text(ids::kFirstCup), "  55.0");
     EXPECT_EQ(d.Text(ids::kSecondCup), "----.-");
     d.Type(ids::kFirstTotal, "50");
