@@ -50,6 +50,7 @@
 #include "platform/fs/fs.h"
 #include "platform/print/print_job.h"
 #include "platform/text/text.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/data_exchange.h"
 
 namespace app::touch {
@@ -473,6 +474,7 @@ void TouchJobScreen::OnLButtonUp(unsigned, ui::Point pt) {
   if (repeat_timer_ != 0) KillTimer(repeat_timer_);
   repeat_timer_ = 0;
   drag_ = -1;
+  pressed_knob_ = -1;
   if (HitAt(pt) == kNoAction) return;
   ui::WaitCursor wait;
   released_at_ = pt;
@@ -519,6 +521,8 @@ void TouchJobScreen::OnPanelArea() {
 
 void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
   drag_ = -1;
+  pressed_knob_ = -1;
+  pressed_at_ = pt;
   const engine::JobLayout& l = *tables_.layout;
   const int thumb = ThumbWidth();
   for (std::size_t r = 0; r < tables_.row_cells.size(); ++r) {
@@ -530,12 +534,14 @@ void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
       SetTimer(repeat_timer_, 200);
       return;
     }
-    // A grab of the thumb, bounds exclusive; off it, a total's thumb over the cell may be grabbed.
-    // The cell's whole height is the finger's target, and the drag starts at once: a press that
-    // never moves sends no move.
+    // A press on the knob, bounds exclusive, becomes its drag once a drag is detected; off it, a
+    // total's knob over the cell may be pressed. Screen three's knob is the 16 pixels it is drawn
+    // in; the work screen's the row's cell.
     const int x = RowThumbPosition(static_cast<int>(r));
-    if (pt.x > x && pt.x < x + thumb) {
-      drag_ = static_cast<int>(r);
+    const int top = RowKnobY(1, static_cast<int>(r));
+    const bool in_height = l.cans != 1 || (pt.y > top && pt.y < top + 16);
+    if (pt.x > x && pt.x < x + thumb && in_height) {
+      pressed_knob_ = static_cast<int>(r);
       return;
     }
     break;
@@ -551,12 +557,16 @@ void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
     }
     // Grabbed where DrawFormulationPanel draws it, on the track (see there).
     const int x = state_.TotalThumbPosition(static_cast<int>(can), thumb);
-    if (pt.x > x && pt.x < x + thumb) drag_ = kTotalDrag + static_cast<int>(can);
+    if (pt.x > x && pt.x < x + thumb) pressed_knob_ = kTotalDrag + static_cast<int>(can);
     return;
   }
 }
 
 void TouchJobScreen::OnMouseMove(unsigned, ui::Point pt) {
+  if (pressed_knob_ >= 0 && ui::DragDetected(pressed_at_, pt)) {
+    drag_ = pressed_knob_;
+    pressed_knob_ = -1;
+  }
   if (drag_ < 0) return;
   if (drag_ >= kTotalDrag) {
     SlideTotal(drag_ - kTotalDrag, pt.x, 0.1, true);

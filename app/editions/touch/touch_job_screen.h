@@ -104,6 +104,8 @@ extern const JobScreenTables kWorkScreenTables;
 // Whether a job goes to the work screen: coat types 4 to 7, and 108 and 109 when the
 // candidate holds a colorant in a layer-1 slot.
 bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate);
+// The top of row `row`'s knob (16 pixels high) on a page of `cans` cans.
+int RowKnobY(int cans, int row);
 
 // What the screen says when a weighing of a can may not start: the message row of the refusal
 // for the screen, the weighing and the can in the language; empty for a silent refusal, and for
@@ -211,6 +213,7 @@ class TouchJobScreen : public TouchPage {
   int PendingEvaluation() const { return pending_evaluation_; }
   int BasePaintRow() const { return base_paint_row_; }
   int DragTarget() const { return drag_; }
+  int PressedKnob() const { return pressed_knob_; }  // pressed on, no drag detected yet
   int GraphPage() const { return graph_page_; }
   const core::TextureValues& PredictedTexture() const { return texture_; }
   // What the result panels show: the target against the displayed formula.
@@ -300,6 +303,8 @@ class TouchJobScreen : public TouchPage {
   double panel_scale_ = 10;  // the progress panel's full scale, kept from one drawing to the next
   int pending_evaluation_ = -1;
   int drag_ = -1;
+  int pressed_knob_ = -1;  // the knob pressed on, a drag target once a drag is detected
+  platform::ui::Point pressed_at_;
   platform::ui::Point released_at_;  // the last release, for the areas that act at their point
   std::uintptr_t repeat_timer_ = 0;
   int repeat_x_ = 0;

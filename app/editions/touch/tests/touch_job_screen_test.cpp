@@ -57,6 +57,7 @@
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/user_input.h"
 
 namespace app::touch {
@@ -1375,7 +1376,7 @@ TEST_F(WorkScreenAppendTest, TheBaseTotalsThumbCanBeGrabbedOverTheRowsItCrosses)
     std::set<int> grabbed;
     for (int px = l.row_cell_left; px <= l.row_cell_right; ++px) {
       page.OnLButtonDown(0, {px, y});
-      grabbed.insert(page.DragTarget());
+      grabbed.insert(page.PressedKnob());
       page.OnLButtonUp(0, {track.right + 100, y});  // outside every area: ends the press only
     }
     EXPECT_TRUE(grabbed.contains(100)) << "the base total's thumb";
@@ -2482,13 +2483,42 @@ TEST_F(TouchJobEngineTest, TheTotalKnobIsGrabbedWhereItIsDrawn) {
       bool grabbed = false;
       for (int px = l.row_cell_left; px <= l.row_cell_right && !grabbed; ++px) {
         page.OnLButtonDown(0, {px, y});
-        grabbed = page.DragTarget() == 100;
+        grabbed = page.PressedKnob() == 100;
         page.OnLButtonUp(0, {track.right + 100, y});  // outside every area: ends the press only
       }
       return grabbed;
     };
     for (const int y : {407 + 1, 407 + 8, 407 + 14}) EXPECT_TRUE(grabs(y)) << y;
     for (const int y : {427, 430}) EXPECT_FALSE(grabs(y)) << y;
+  });
+}
+
+// Screen three's row knob is pressed only in the 16 pixels it is drawn in, a pixel higher from
+// rows 3, 5 and 10 on; the rest of the row's cell presses no knob.
+TEST_F(TouchJobEngineTest, ARowKnobIsPressedOnlyWhereItIsDrawn) {
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const engine::JobLayout& l = *page.Tables().layout;
+    const auto pressed = [&](int row, int y) {
+      bool hit = false;
+      for (int px = l.row_cell_left; px <= l.row_cell_right && !hit; ++px) {
+        page.OnLButtonDown(0, {px, y});
+        hit = page.PressedKnob() == row;
+        page.OnLButtonUp(0, {l.row_cell_right + 100, y});  // outside every area: ends the press only
+      }
+      return hit;
+    };
+    struct Case {
+      int row, top;  // the knob's drawn top
+    };
+    for (const Case c : {Case{0, 80}, Case{2, 124}, Case{3, 145}, Case{5, 188}, Case{10, 297}}) {
+      SCOPED_TRACE(c.row);
+      const gui::ClickRect cell = page.Tables().row_cells[static_cast<std::size_t>(c.row)];
+      ASSERT_TRUE(cell.top <= c.top && c.top + 16 <= cell.bottom) << "the cell holds the knob's edges";
+      EXPECT_TRUE(pressed(c.row, c.top + 1));
+      EXPECT_TRUE(pressed(c.row, c.top + 15));
+      EXPECT_FALSE(pressed(c.row, c.top));
+      EXPECT_FALSE(pressed(c.row, c.top + 16));
+    }
   });
 }
 
@@ -2502,12 +2532,18 @@ TEST_F(TouchJobEngineTest, AThumbDragFollowsThePointerAndAnArrowEndRepeats) {
     const engine::JobLayout& l = *page.Tables().layout;
     const gui::ClickRect cell = page.Tables().row_cells[0];
     int x = 0;
-    for (int px = l.row_cell_left; px <= l.row_cell_right && page.DragTarget() < 0; ++px) {
+    for (int px = l.row_cell_left; px <= l.row_cell_right && page.PressedKnob() < 0; ++px) {
       page.OnLButtonDown(0, {px, cell.top + 5});
       x = px;
     }
-    ASSERT_EQ(page.DragTarget(), 0);
+    ASSERT_EQ(page.PressedKnob(), 0);
+    // A move within the drag distance is no drag yet: the amount stays.
+    ASSERT_FALSE(platform::ui::DragDetected({x, cell.top + 5}, {x + 2, cell.top + 5}));
+    page.OnMouseMove(0, {x + 2, cell.top + 5});
+    EXPECT_EQ(page.DragTarget(), -1);
+    EXPECT_EQ(page.State().rows().rows()[0].actual, before);
     page.OnMouseMove(0, {x + 20, cell.top + 5});
+    EXPECT_EQ(page.DragTarget(), 0);
     EXPECT_GT(page.State().rows().rows()[0].actual, before);
     EXPECT_EQ(page.GetDlgItemText(page.Tables().first_row_edit),
               platform::text::Format("%.1f", page.State().rows().rows()[0].actual));
@@ -2580,11 +2616,11 @@ TEST_F(TouchJobEngineTest, AHeldOrDraggedRowShowsTheColourOfEachNewAmount) {
     };
     const engine::JobLayout& l = *page.Tables().layout;
     int x = 0;
-    for (int px = l.row_cell_left; px <= l.row_cell_right && page.DragTarget() < 0; ++px) {
+    for (int px = l.row_cell_left; px <= l.row_cell_right && page.PressedKnob() < 0; ++px) {
       page.OnLButtonDown(0, {px, cell.top + 5});
       x = px;
     }
-    ASSERT_EQ(page.DragTarget(), 0);
+    ASSERT_EQ(page.PressedKnob(), 0);
     const std::vector<platform::gfx::Color> before = charts();
     ASSERT_FALSE(before.empty());
     shown = *page.PanelData().sample;
