@@ -88,9 +88,7 @@ struct JobScreenTables {
   std::span<const gui::ClickArea> hits;       // release rectangles, first match wins
   std::span<const gui::ClickRect> row_cells;  // the amount cell of each row
   std::span<const FaceCaption> captions;
-  // The row edits' ids, first_row_edit .. + rows - 1: the page's own, read by no other window,
-  // so one consecutive range serves both pages and the one kill-focus range of the message map.
-  int first_row_edit;
+  std::span<const int> row_edits;                // the row edits' ids in row order, at least one per row cell
   int target_edits[2];                           // the (base) can's target volume, the top can's (0 none)
   int total_edits[2];                            // the (base) can's total in the shown view, the top can's (0 none)
   std::span<const gui::ClickRect> total_tracks;  // the slider of each can's total
@@ -213,7 +211,10 @@ class TouchJobScreen : public TouchPage {
   int PendingEvaluation() const { return pending_evaluation_; }
   int BasePaintRow() const { return base_paint_row_; }
   int DragTarget() const { return drag_; }
-  int PressedKnob() const { return pressed_knob_; }  // pressed on, no drag detected yet
+  int PressedKnob() const { return pressed_knob_; }
+  int RowEditId(std::size_t row) const {
+    return row < tables_.row_edits.size() ? tables_.row_edits[row] : 0;
+  }  // pressed on, no drag detected yet
   int GraphPage() const { return graph_page_; }
   const core::TextureValues& PredictedTexture() const { return texture_; }
   // What the result panels show: the target against the displayed formula.

@@ -282,7 +282,7 @@ TEST_F(TouchJobScreenTest, AShowSettlesTargetsAndTheAmountView) {
       })) << work_line;
       // The amounts take typing in the view the job edits, never per 1000.
       const auto enabled = [&] {
-        return page.GetDlgItem<platform::ui::Window>(page.Tables().first_row_edit).IsWindowEnabled();
+        return page.GetDlgItem<platform::ui::Window>(page.Tables().row_edits[0]).IsWindowEnabled();
       };
       EXPECT_TRUE(enabled()) << c.coat;
       page.StepAmountView(c.view == engine::AmountView::kActual);
@@ -550,7 +550,7 @@ class ScreenThreeStepTest : public TouchJobScreenTest {
 
 TEST_F(ScreenThreeStepTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateRestartsTheCan) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    const int row_edit = page.Tables().first_row_edit, target_edit = page.Tables().target_edits[0];
+    const int row_edit = page.Tables().row_edits[0], target_edit = page.Tables().target_edits[0];
     page.SetDlgItemText(row_edit, "700.0");
     page.OnKillFocusRow(row_edit);
     ASSERT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 700.0);
@@ -602,7 +602,7 @@ TEST_F(ScreenThreeStepTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidate
 // shows again and what its weighing is about.
 TEST_F(ScreenThreeStepTest, ATypedAmountOfAStepStaysWhenTheStepIsShownAgain) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    const int row = page.Tables().first_row_edit;
+    const int row = page.Tables().row_edits[0];
     page.SetDlgItemText(row, "800");
     page.OnKillFocusRow(row);
     platform::testkit::ModalAnswers answers;
@@ -624,7 +624,7 @@ TEST_F(ScreenThreeStepTest, ATypedAmountOfAStepStaysWhenTheStepIsShownAgain) {
 // emptied row amount is no such text but the amount cleared.
 TEST_F(ScreenThreeStepTest, TypedAmountsTakeADecimalCommaAndRefuseWhatNoFieldKeeps) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    const int row = page.Tables().first_row_edit, target = page.Tables().target_edits[0];
+    const int row = page.Tables().row_edits[0], target = page.Tables().target_edits[0];
     const int total = page.Tables().total_edits[0];
     auto amount = [&] { return page.State().rows().rows()[0].actual; };
     auto batch = [&] { return engine::BatchSize(Work()); };
@@ -1751,8 +1751,8 @@ TEST_F(TouchJobScreenTest, ATypedAmountIsHeldToTheCanOnlyOnceTheFirstStepCameFro
     }
     core::CurrentHistoryStep = c.step;
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-      page.SetDlgItemText(page.Tables().first_row_edit, "5000");
-      page.OnKillFocusRow(page.Tables().first_row_edit);
+      page.SetDlgItemText(page.Tables().row_edits[0], "5000");
+      page.OnKillFocusRow(page.Tables().row_edits[0]);
       const double typed = page.State().rows().rows()[0].actual;
       if (c.held) {
         EXPECT_LT(typed, 5000.0);
@@ -1766,14 +1766,40 @@ TEST_F(TouchJobScreenTest, ATypedAmountIsHeldToTheCanOnlyOnceTheFirstStepCameFro
   }
 }
 
+// Screen three's row amount edits carry their ids in row order, each beside its row's slider, and
+// leaving one through the focus takes its amount into that row.
+TEST_F(TouchJobScreenTest, ScreenThreesRowEditsCarryTheirIdsInRowOrder) {
+  Work().CoatType = 0;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    constexpr int kIds[] = {1000, 1002, 1003, 1004, 1005, 1006, 1039, 1043, 1040, 1935, 1936, 1937, 1938, 1939, 1940};
+    ASSERT_EQ(page.Tables().row_cells.size(), std::size(kIds));
+    platform::ui::Rect previous{};
+    for (std::size_t r = 0; r < std::size(kIds); ++r) {
+      const auto edit = page.GetDlgItem<platform::ui::Window>(kIds[r]);
+      ASSERT_TRUE(edit.IsWindow()) << kIds[r];
+      platform::ui::Rect at = edit.GetWindowRect();
+      page.ScreenToClient(&at);
+      if (r > 0) {
+        EXPECT_GT(at.top, previous.top) << "row " << r << " lies below row " << r - 1;
+      }
+      previous = at;
+    }
+    platform::testkit::Driver d(page);
+    ASSERT_TRUE(d.Type(1000, "650.0"));
+    ASSERT_TRUE(d.Leave(1000));
+    EXPECT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 650.0);
+  });
+}
+
 TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingItKeepsTheAmounts) {
   Work().CoatType = 0;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
   core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
   WithJobPage([&](COrbanthDlgZQ& window, TouchJobScreen& page, platform::testkit::Driver& d) {
     // An amount typed into row 0: hiding the page asks, Yes stores it into the candidate.
-    page.SetDlgItemText(page.Tables().first_row_edit, "650.0");
-    page.OnKillFocusRow(page.Tables().first_row_edit);
+    page.SetDlgItemText(page.Tables().row_edits[0], "650.0");
+    page.OnKillFocusRow(page.Tables().row_edits[0]);
     ASSERT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 650.0);
     prompter_->QueueAnswer(platform::prompt::IDYES);
     gui::testing::ClickCommand(d, kScreenTabRegions, 2);  // the SEARCH tab
@@ -2265,8 +2291,8 @@ TEST_F(TouchJobEngineTest, SavedEditsKeepTheColourPredictedForThemAndAReadStepIt
     ASSERT_EQ(core::CurrentOutput, 0);
     const core::AngleSpectra offered = core::OutputTable[0].PredictedSpectra;
     page.ToggleFormEdit();  // simulation: an edit is predicted at once
-    page.SetDlgItemText(page.Tables().first_row_edit, "80.0");
-    page.OnKillFocusRow(page.Tables().first_row_edit);
+    page.SetDlgItemText(page.Tables().row_edits[0], "80.0");
+    page.OnKillFocusRow(page.Tables().row_edits[0]);
     const core::AngleSpectra edited = *page.PanelData().sample;
     ASSERT_NE(edited[1][10], offered[1][10]);
     prompter_->QueueAnswer(platform::prompt::IDYES);
@@ -2545,7 +2571,7 @@ TEST_F(TouchJobEngineTest, AThumbDragFollowsThePointerAndAnArrowEndRepeats) {
     page.OnMouseMove(0, {x + 20, cell.top + 5});
     EXPECT_EQ(page.DragTarget(), 0);
     EXPECT_GT(page.State().rows().rows()[0].actual, before);
-    EXPECT_EQ(page.GetDlgItemText(page.Tables().first_row_edit),
+    EXPECT_EQ(page.GetDlgItemText(page.Tables().row_edits[0]),
               platform::text::Format("%.1f", page.State().rows().rows()[0].actual));
     page.OnLButtonUp(0, {x + 20, cell.top + 5});
     EXPECT_EQ(page.DragTarget(), -1);
@@ -2733,7 +2759,7 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
       EXPECT_FALSE(EvaluatedSinceMark()) << "one evaluation per show, not one per paint";
       d.Screenshot(work_screen ? "touch_screen3b.png" : "touch_screen3.png");
       // The amounts stand under the amount view's heading, right of the sliders.
-      platform::gfx::Rect edit = page.GetDlgItem(page.Tables().first_row_edit).GetWindowRect();
+      platform::gfx::Rect edit = page.GetDlgItem(page.Tables().row_edits[0]).GetWindowRect();
       page.ScreenToClient(&edit);
       EXPECT_GE(edit.left, 1140);
       EXPECT_LE(edit.right, 1237);
@@ -2742,7 +2768,7 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
         platform::gfx::Rect total = page.GetDlgItem(page.Tables().total_edits[can]).GetWindowRect();
         page.ScreenToClient(&total);
         for (std::size_t r = 0; r < page.Tables().row_cells.size(); ++r) {
-          platform::gfx::Rect row = page.GetDlgItem(page.Tables().first_row_edit + static_cast<int>(r)).GetWindowRect();
+          platform::gfx::Rect row = page.GetDlgItem(page.Tables().row_edits[0] + static_cast<int>(r)).GetWindowRect();
           page.ScreenToClient(&row);
           const bool apart =
               total.right <= row.left || row.right <= total.left || total.bottom <= row.top || row.bottom <= total.top;
