@@ -195,6 +195,23 @@ std::string LoadMessageString(int id) {
   return JapaneseUser() ? it->second.japanese : it->second.english;
 }
 
+const char* FdiErrorName(int code) {
+  static constexpr const char* kNames[] = {"FDIERROR_NONE",
+                                           "FDIERROR_CABINET_NOT_FOUND",
+                                           "FDIERROR_NOT_A_CABINET",
+                                           "FDIERROR_UNKNOWN_CABINET_VERSION",
+                                           "FDIERROR_CORRUPT_CABINET",
+                                           "FDIERROR_ALLOC_FAIL",
+                                           "FDIERROR_BAD_COMPR_TYPE",
+                                           "FDIERROR_MDI_FAIL",
+                                           "FDIERROR_TARGET_FILE",
+                                           "FDIERROR_RESERVE_MISMATCH",
+                                           "FDIERROR_USER_ABORT",
+                                           "FDIERROR_USER_ABORT"};
+  if (code < 0 || code >= static_cast<int>(std::size(kNames))) return "UNKOWN_ERROR";
+  return kNames[code];
+}
+
 std::string Format(const char* format, ...) {
   va_list args;
   va_start(args, format);
