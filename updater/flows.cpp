@@ -238,7 +238,7 @@ bool ExtractCabinet(const Context& c, const stdfs::path& cabinet, const std::str
     window.Set("Finished", 100);
   }
   if (x.ok) return true;
-  const std::string text = Format(LoadMessageString(11).c_str(), FdiErrorName(x.extract_error));
+  const std::string text = Format(LoadMessageString(11).c_str(), FdiErrorName(x.extract_error).c_str());
   ErrorBox(text);
   c.Log(x.message.empty() ? text : text + " " + x.message);
   return false;

@@ -15,6 +15,8 @@
 #include <random>
 #include <system_error>
 
+#include "core/data/records/cabinet_packing.h"
+
 namespace updater {
 
 namespace stdfs = std::filesystem;
@@ -195,21 +197,9 @@ std::string LoadMessageString(int id) {
   return JapaneseUser() ? it->second.japanese : it->second.english;
 }
 
-const char* FdiErrorName(int code) {
-  static constexpr const char* kNames[] = {"FDIERROR_NONE",
-                                           "FDIERROR_CABINET_NOT_FOUND",
-                                           "FDIERROR_NOT_A_CABINET",
-                                           "FDIERROR_UNKNOWN_CABINET_VERSION",
-                                           "FDIERROR_CORRUPT_CABINET",
-                                           "FDIERROR_ALLOC_FAIL",
-                                           "FDIERROR_BAD_COMPR_TYPE",
-                                           "FDIERROR_MDI_FAIL",
-                                           "FDIERROR_TARGET_FILE",
-                                           "FDIERROR_RESERVE_MISMATCH",
-                                           "FDIERROR_USER_ABORT",
-                                           "FDIERROR_USER_ABORT"};
-  if (code < 0 || code >= static_cast<int>(std::size(kNames))) return "UNKOWN_ERROR";
-  return kNames[code];
+std::string FdiErrorName(int code) {
+  // The updater names code 10 as the abort too; the program's own table calls it the wrong cabinet.
+  return code == 10 ? "FDIERROR_USER_ABORT" : core::FdiErrorName(code);
 }
 
 std::string Format(const char* format, ...) {

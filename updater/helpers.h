@@ -47,7 +47,7 @@ void WriteTextLines(const std::filesystem::path& path, const std::vector<std::st
 std::string LoadMessageString(int id);
 // The name of a decompression error code (platform::cab::ExtractError), as the messages of
 // the extraction give it.
-const char* FdiErrorName(int code);
+std::string FdiErrorName(int code);
 
 // printf-style formatting into a string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
