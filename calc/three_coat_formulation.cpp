@@ -1,7 +1,6 @@
 #include "calc/three_coat_formulation.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include "calc/calc_worker.h"
@@ -159,11 +158,14 @@ void FormulateThreeCoatThread(std::stop_token stop, int threads) {
   FinalInput input;
   bool done = false;
   {
-    auto pools = std::make_unique<ThreeCoatPools>();
+    // The thread's own work area, in static storage: each stage clears its pools before it fills
+    // them, and they keep their contents until then, also into the next calculation (one runs
+    // at a time).
+    static ThreeCoatPools pools;
     ScopedTextureKind texture;  // restored before the status below, on every path
-    done = RunThreeCoatStages(run, GroupedThreeCoatForm(), texture, *pools);
+    done = RunThreeCoatStages(run, GroupedThreeCoatForm(), texture, pools);
     if (done)
-      for (const ClassListFormula& f : ThreeCoatFinalInput(*pools)) input.grouped.push_back(GroupedOf(f));
+      for (const ClassListFormula& f : ThreeCoatFinalInput(pools)) input.grouped.push_back(GroupedOf(f));
   }
   if (!done) {
     EndStopped();

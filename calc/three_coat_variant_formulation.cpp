@@ -1,7 +1,7 @@
 #include "calc/three_coat_variant_formulation.h"
 
 #include <algorithm>
-#include <memory>
+#include <mutex>
 
 #include "calc/calc_worker.h"
 #include "core/data/tables/amount_search_tables.h"
@@ -78,6 +78,12 @@ class VariantForm final : public ThreeCoatForm {
   void OptimizeAndPredict(const ThreeCoatRun& run, ThreeCoatStage stage, ClassListFormula& f,
                           core::AngleSpectra& prediction, double& flop_factor) const override {
     core::SlotFormula s = LayOutVariant(f, LayoutOf(stage));
+    {
+      // Shown as it goes into the optimiser; the items of a batch run side by side, and the
+      // progress shows one whole formula at a time.
+      std::lock_guard<std::mutex> lock(ProgressLock());
+      ShowSlotFormula(s);
+    }
     engine::OptimizeSlotFormula(run.job->work, run.total, run.second_total, s.Ids, s.Layers, s.Classes, s.Amounts,
                                 Iterations(stage));
     engine::SimulateSlotsReflectanceThreeCoat(s.Ids, s.Amounts, s.Layers, s.Classes, prediction,
@@ -176,10 +182,13 @@ void FormulateThreeCoatVariantThread(std::stop_token stop, int threads) {
   FinalInput input;
   bool done = false;
   {
-    auto pools = std::make_unique<ThreeCoatPools>();
+    // The thread's own work area, in static storage: each stage clears its pools before it fills
+    // them, and they keep their contents until then, also into the next calculation (one runs
+    // at a time).
+    static ThreeCoatPools pools;
     ScopedTextureKind texture;  // restored before the status below, on every path
-    done = RunThreeCoatStages(run, VariantThreeCoatForm(), texture, *pools);
-    if (done) input.class_lists = ThreeCoatFinalInput(*pools);
+    done = RunThreeCoatStages(run, VariantThreeCoatForm(), texture, pools);
+    if (done) input.class_lists = ThreeCoatFinalInput(pools);
   }
   if (!done) {
     EndStopped();

@@ -8,6 +8,7 @@
 
 #include "calc/formulation_frame.h"
 #include "calc/three_coat_variant_formulation.h"
+#include "core/data/state/calc_progress.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -148,6 +149,36 @@ TEST(VariantBaseStage, RepresentativeStartsAtItsFirstCalibrationConcentration) {
   VariantThreeCoatForm().AfterBaseCap(run, f);
   EXPECT_EQ(f.amounts[kPearl][0], 1.25);
   metallic[0] = saved[0], pearl[0] = saved[1];
+}
+
+// The progress shows each formula as it goes into the optimiser, before the stage shows the
+// optimised one.
+TEST(VariantStages, EachFormulaIsShownAsLaidOutBeforeItsOptimisation) {
+  core::ClearWorkSlot(0);
+  FormulationJob job;
+  job.work = 0;
+  ThreeCoatRun run;
+  run.job = &job;
+  core::SlotFormula other;
+  ClearSlots(other);
+  other.Ids[0] = 99;
+  ShowSlotFormula(other);
+  for (ThreeCoatStage stage : {ThreeCoatStage::TopAbsorption, ThreeCoatStage::Flop}) {
+    ClassListFormula f = Lists();
+    const core::SlotFormula laid =
+        LayOutVariant(f, stage == ThreeCoatStage::Flop ? VariantLayout::WithTopFlop : VariantLayout::TopAbsorption);
+    core::AngleSpectra prediction{};
+    double flop_factor = 0.0;
+    VariantThreeCoatForm().OptimizeAndPredict(run, stage, f, prediction, flop_factor);
+    const core::CalcProgressRecord& b = core::CalcProgressBlock;
+    for (int s = 0; s < core::kSlotCount; ++s) {
+      EXPECT_EQ(b.slotIds[s].load(), laid.Ids[s]) << "slot " << s;
+      EXPECT_EQ(b.slotLayers[s].load(), laid.Layers[s]) << "slot " << s;
+      EXPECT_EQ(b.slotClasses[s].load(), laid.Classes[s]) << "slot " << s;
+      EXPECT_EQ(b.slotAmounts[s].load(), laid.Amounts[s]) << "slot " << s;
+    }
+  }
+  core::ClearWorkSlot(0);
 }
 
 TEST(VariantTotal, SecondTotalIsPassedAsStored) {

@@ -135,12 +135,21 @@ gfx::Font TextFont(int height, bool by_character_set) {
 
 CZQBaseCheck2::CZQBaseCheck2(ui::Window parent)
     : Dialog(Template(), parent),
-      view_(*this,
-            {17, kViewH, kViewV, kMagnify, [this](ui::Point pt) { return OverGraph(pt); }, [this] { PaintGraph(); },
-             [](const ui::Rect& own) {
-               return ui::Point{own.right - 360, own.top};
-             },
-             true, false, true}) {}
+      view_(*this, {17,
+                    kViewH,
+                    kViewV,
+                    kMagnify,
+                    [this](ui::Point pt) { return OverGraph(pt); },
+                    [this] { PaintGraph(); },
+                    [](const ui::Rect& own) {
+                      return ui::Point{own.right - 360, own.top};
+                    },
+                    true,
+                    false,
+                    true,
+                    // The turn follows the drag past what the angle bars show, and each wheel notch moves
+                    // the eye on past the ends of the perspective bar.
+                    {.turn_within_bars = false, .wheel_within_bar = false}}) {}
 
 CZQBaseCheck2::~CZQBaseCheck2() = default;
 

@@ -65,6 +65,9 @@ EntryEditResult EditDatabaseEntry(int set_code, int entry, int step, const std::
   ::database::DBStepImageBlocks = edited->step_images;
   core::DBSetSelector = static_cast<std::int16_t>(set_code);
   // A write that failed changed nothing stored: no time stamp tells the other stations otherwise.
+  // Every successful write is stamped, the database check's too: the time file holds the last
+  // change of the database, and a change left unstamped would have the windows that show it
+  // name an older time than the stored entries have.
   if (::database::AccessDatabaseRecord(::database::kDbWrite, ::database::kPartAll, entry, step) != 0) return result;
   result.written = true;
   char stamp[core::kDbTimeBufferSize] = {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "core/data/state/graph_view_state.h"
@@ -409,7 +410,7 @@ void View3DMouseControl::MoveBar(int id, int position) {
 
 void View3DMouseControl::LeftDown(ui::Point pt) {
   left_ = true;
-  left_start_ = pt;
+  left_start_ = {static_cast<std::int16_t>(pt.x), static_cast<std::int16_t>(pt.y)};
   left_step_x_ = left_step_y_ = 0;
   // Captured like the right drag: a button released outside the window still ends the drag.
   ui::SetCapture(owner_);
@@ -417,35 +418,37 @@ void View3DMouseControl::LeftDown(ui::Point pt) {
 
 void View3DMouseControl::RightDown(ui::Point pt) {
   right_ = true;
-  right_start_ = pt;
+  right_start_ = {static_cast<std::int16_t>(pt.x), static_cast<std::int16_t>(pt.y)};
   right_step_ = 0;
   ui::SetCapture(owner_);
 }
 
-// Positions stay inside the bars' ranges, so a long drag cannot push the graph past the eye.
+// The magnification stays inside its bar's range, so a long drag cannot push the graph past
+// the eye. Points, steps and positions are 16-bit words, as the mouse messages carry them.
 bool View3DMouseControl::Move(ui::Point pt) {
   if (!left_ && !right_) return false;
   auto& view = core::View3DState;
+  const auto word = [](int v) { return static_cast<int>(static_cast<std::int16_t>(v)); };
   if (left_) {
-    const int sx = (pt.x - left_start_.x) / rules_.turn_divisor;
+    const int sx = word(word(word(pt.x) - left_start_.x) / rules_.turn_divisor);
     const auto turn_limit = [&](int position) {
       return rules_.turn_within_bars ? std::clamp(position, 0, kAngleBarMax) : position;
     };
-    const int hpos = turn_limit(BarPosition(kView3DBarHorizontal) + sx - left_step_x_);
+    const int hpos = turn_limit(word(BarPosition(kView3DBarHorizontal) + sx - left_step_x_));
     left_step_x_ = sx;
     MoveBar(kView3DBarHorizontal, hpos);
     popup_.SetPositionText(kView3DEditHorizontal, hpos);
     view.turnAngle = hpos - 405;
-    const int sy = (pt.y - left_start_.y) / rules_.turn_divisor;
-    const int vpos = turn_limit(BarPosition(kView3DBarVertical) + sy - left_step_y_);
+    const int sy = word(word(word(pt.y) - left_start_.y) / rules_.turn_divisor);
+    const int vpos = turn_limit(word(BarPosition(kView3DBarVertical) + sy - left_step_y_));
     left_step_y_ = sy;
     MoveBar(kView3DBarVertical, vpos);
     popup_.SetPositionText(kView3DEditVertical, vpos);
     view.tiltAngle = vpos - 360;
   }
   if (right_) {
-    const int s = (pt.y - right_start_.y) / rules_.zoom_divisor;
-    const int mpos = std::clamp(BarPosition(kView3DBarMagnification) + s - right_step_, 0, kZoomBarMax);
+    const int s = word(word(word(pt.y) - right_start_.y) / rules_.zoom_divisor);
+    const int mpos = std::clamp(word(BarPosition(kView3DBarMagnification) + s - right_step_), 0, kZoomBarMax);
     right_step_ = s;
     MoveBar(kView3DBarMagnification, mpos);
     popup_.SetPositionText(kView3DEditMagnification, mpos);

@@ -103,8 +103,8 @@ int StepScrollPosition(int position, int code, int thumb, int maximum);
 //     (scales = M / 100);
 //   wheel: the perspective bar by `wheel_step` per notch, with the scales and the distance
 //     of the perspective rule that `distance` gives for p = position + 200.
-// Positions stay inside the bars' ranges. The mouse is captured to the owner while a drag runs. The owner's own copies
-// of the bars, where it has them, move with the pop-up's.
+// The magnification stays inside its bar's range, the turn and the wheel as the rules say. The mouse is captured to the
+// owner while a drag runs. The owner's own copies of the bars, where it has them, move with the pop-up's.
 class View3DMouseControl {
  public:
   struct Rules {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "core/data/records/image_stores.h"
 #include "core/data/state/vendor_readings.h"
+#include "platform/bytes/bytes.h"
 #include "platform/text/text.h"
 
 namespace gui::measurement {
@@ -19,10 +19,9 @@ namespace {
 
 constexpr int kProfilerSide = 512;
 
+// A little-endian float of the block; 0 past its end.
 float BlockFloat(std::span<const std::uint8_t> block, std::size_t offset) {
-  float v = 0.0f;
-  if (offset + 4 <= block.size()) std::memcpy(&v, block.data() + offset, 4);
-  return v;
+  return platform::bytes::ByteReader(block).F32(offset);
 }
 
 // Value j of excitation row k (k 0..11, j 0..42).

@@ -460,7 +460,8 @@ bool ReinputRules::SortByLayer() {
 void ReinputRules::PickColorant(int row, std::int32_t id) { rows_[row].id = id; }
 
 // The colour total comes from the rows as entered so far, not from the record as it was
-// loaded: every entry is committed to the rows at once.
+// loaded: the record's amounts would share the other materials over a colour total the user
+// has already changed, and the layer's final weight would come out wrong.
 double ReinputRules::PrepareOthers(int layer) {
   double p = 0.0;
   for (const ReinputRow& r : rows_)

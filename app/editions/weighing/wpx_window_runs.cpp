@@ -61,10 +61,10 @@ void COrbanthDlgWPX::StartPollTimer(int period_ms) {
   const int ms = core::ProgressPanelMode == kWpxProgressSearchCorrection ? kWpxSearchCorrectionPollMs
                  : core::ProgressPanelMode == kWpxProgressToner          ? kWpxTonerPollMs
                                                                          : period_ms;
-  SetTimer(kWpxPollTimer, static_cast<unsigned>(ms));
+  core::WpxCalcTimerHandle = SetTimer(kWpxPollTimer, static_cast<unsigned>(ms));
 }
 
-void COrbanthDlgWPX::StopPollTimer() { KillTimer(kWpxPollTimer); }
+void COrbanthDlgWPX::StopPollTimer() { KillTimer(core::WpxCalcTimerHandle); }
 
 void COrbanthDlgWPX::PauseAfterStop() {
   if (hooks_.pause) hooks_.pause(1000);

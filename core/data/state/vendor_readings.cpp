@@ -32,7 +32,8 @@ namespace core {
 float ImageLevelHistogram[256] = {};
 
 int ProfilerLevelOf(float pixel) {
-  // Capped before the conversion: a huge or infinite pixel has no integer part to take.
+  // Capped before the conversion: a huge or infinite pixel has no integer part to take, and a
+  // negative (or not-a-number) pixel would give a bin before the first, outside the table.
   const double level = std::trunc(pixel * 0.1);
   return level >= 255 ? 255 : level >= 0 ? static_cast<int>(level) : 0;
 }

@@ -2,6 +2,7 @@
 // The weighing edition's main-window words that its panels and handlers share. Set and read on
 // the user-interface thread only.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace core {
@@ -23,6 +24,8 @@ extern std::int32_t CalcActivityState;
 // Which modal child the window has open: 0 none, 3 the colour-difference viewer, 4 a
 // simulation dialog.
 extern std::int32_t ChildWindowCode;
+// What the start of the window's calculation timer returned; the timer is killed through it.
+extern std::uintptr_t WpxCalcTimerHandle;
 // The batch quantities of APPEND in grams, the single or first coat then the second coat: the
 // settings' two default quantities as they stood when the window opened or the options closed.
 extern float DefaultBatchQuantity[2];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -252,6 +253,34 @@ TEST_F(AngleCheckTest, MouseHitsTheOffsetGraphAndTheWheelSetsThePerspective) {
     EXPECT_FALSE(dlg.OverGraph({100, 100}));
     d.Click(kGraphButtons[0]);
     EXPECT_TRUE(d.Screenshot("angle_check.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// The turn drag and the wheel take the view past what the bars can show: the bars stop at
+// their ends, the angles, the perspective's scales and the distance follow the computed
+// positions.
+TEST_F(AngleCheckTest, DragsAndTheWheelGoOnPastTheEndsOfTheBars) {
+  CZQBaseCheck2 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    // "TRI": turn bar 360, tilt bar 375, magnification 100.
+    ASSERT_TRUE(d.Mouse(ui::WM_LBUTTONDOWN, {100, 100}, ui::MK_LBUTTON));
+    d.Mouse(ui::WM_MOUSEMOVE, {100 + 10 * 400, 100 - 10 * 400}, ui::MK_LBUTTON);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kViewH).GetScrollPos(), 716);  // the last position of a page of 5
+    EXPECT_EQ(core::View3DState.turnAngle, 760 - 405);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kViewV).GetScrollPos(), 0);
+    EXPECT_EQ(core::View3DState.tiltAngle, -25 - 360);
+    d.Mouse(ui::WM_LBUTTONUP, {100, 100});
+    ASSERT_TRUE(d.Mouse(ui::WM_RBUTTONDOWN, {100, 100}, ui::MK_RBUTTON));
+    d.Mouse(ui::WM_MOUSEMOVE, {100, 100 + 3 * 350}, ui::MK_RBUTTON);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kMagnify).GetScrollPos(), 396);
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 4.0) << "the magnification stays within its bar";
+    d.Mouse(ui::WM_RBUTTONUP, {100, 100});
+    // The perspective bar starts at 200; its last position with a page of 5 is 396, so the 21st
+    // notch gives 406 and q = 606.
+    for (int notch = 0; notch < 21; ++notch) d.Wheel({100, 100}, 120);
+    EXPECT_NEAR(core::View3DState.scaleX, std::pow(606.0 / 400.0, 0.3), 1e-9);
+    EXPECT_NEAR(core::View3DState.viewerDistance, 6000.0 * std::pow(606.0 / 400.0, 606.0 / 120.0), 1e-6);
     d.Click(ui::IDCANCEL);
   });
 }

@@ -308,6 +308,9 @@ void CZQSimulate2::DrawGraph() {
   } else if (auto dc = frame.GetDC()) {
     const gfx::Rect r = frame.GetClientRect();
     if (mode == 0 || mode == 1) {
+      // The sparkle rows follow the background like every other value of the graph: a background
+      // changes every value, label and table there, and a sparkle over the substrate beside
+      // colours over white would compare two different samples.
       const core::TextureValues* texture[3] = {&s.SimTexture, &s.SimTextureOnWhite, &s.SimTextureOnBlack};
       PaintWorkColourSpaceGraph(*dc, {r.right, r.bottom},
                                 {spectra[b], texture[b]->data(), s.SimGloss[0], model_.coat_type()}, mode == 1,
@@ -578,6 +581,9 @@ void CZQSimulate2::OnCompanion(int id) {
       break;
     case kShader: {
       const core::AngleSpectra* spectra[3] = {&s.SimSpectra, &s.SimOnWhiteSpectra, &s.SimOnBlackSpectra};
+      // The sparkle rows follow the background like every other value of the graph: a background
+      // changes every value, label and table there, and a sparkle over the substrate beside
+      // colours over white would compare two different samples.
       const core::TextureValues* texture[3] = {&s.SimTexture, &s.SimTextureOnWhite, &s.SimTextureOnBlack};
       ShowInShaderViewer(*spectra[b], *texture[b], s.SimGloss[0]);
       break;

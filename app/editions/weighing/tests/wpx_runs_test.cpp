@@ -19,6 +19,7 @@
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/output_files.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/texture_values.h"
@@ -450,6 +451,7 @@ TEST_F(WpxWindowTest, SolidFormulationCompletesTheFilledOutputsAndRunsOneSecondP
       EXPECT_EQ(dlg.GetDlgItemText(wpx_ids::kCorrection), kWpxCorrectionCaption) << "a formulation keeps the caption";
       EXPECT_NE(panel_pixels(), formula);
       EXPECT_EQ(d.TimerInterval(kWpxPollTimer), 1000u);
+      EXPECT_EQ(core::WpxCalcTimerHandle, kWpxPollTimer) << "the timer's start is kept";
       d.Screenshot("wpx-solid-formulation-running.png");
       Release();
       for (int tick = 0; tick < 4 && dlg.Core().Calc().Active(); ++tick) {
