@@ -399,12 +399,8 @@ MixTargets PrepareCalc() {
     for (double& v : s.TargetSpectrum) v /= largest;
   for (int p = 0; p < 5; ++p)
     for (int k = 0; k < 3; ++k) s.TargetLab[p][k] = s.Mix[p].lab[k];
-  s.SearchX = s.TypedX;
-  s.SearchY = s.TypedY;
-  s.SearchCct = s.TypedCct;
-  s.SearchGa = s.TypedGa;
-  s.SearchRa = s.TypedRa;
-  s.SearchDuv = s.TypedDuv;
+  s.SearchX = s.TypedX, s.SearchY = s.TypedY, s.SearchCct = s.TypedCct;
+  s.SearchGa = s.TypedGa, s.SearchRa = s.TypedRa, s.SearchDuv = s.TypedDuv;
   return CurrentTargets();
 }
 
