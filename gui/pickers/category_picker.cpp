@@ -432,8 +432,13 @@ void CZQMasterWpx::OnTimerWpx(std::uintptr_t) {
   KillTimer(1);
 }
 
+// After an order the whole dialog is painted again: the edition's face, the list, the strip.
 void CZQMasterWpx::Rebuilt() {
   ResetScrollBar();
+  if (ShowsPicture()) {
+    ui::ClientDC dc(*this);
+    face_picture_.Draw(dc);
+  }
   PaintGrid();
   PaintStrip();
 }

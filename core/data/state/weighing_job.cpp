@@ -7,6 +7,7 @@
 namespace core {
 
 WeighingJobRecord WeighingJob{};
+WeighingGaugeMarks EditionGaugeMarks{};
 
 void ClearWeighingJob() {
   WeighingJob = WeighingJobRecord{};
