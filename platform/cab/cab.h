@@ -51,7 +51,8 @@ class Packer {
 
   // pack_error 4 when no temporary can be had for want of descriptors or of a free name. A
   // place that cannot take the cabinet (no folder, no permission) is the cabinet's own failure:
-  // Open succeeds and Write reports it (6), once the files have been added.
+  // Open succeeds and Write reports it (6), once the files have been added. Running out of memory
+  // is no failure a step can report: the library's allocator ends the program.
   CabResult Open(const std::filesystem::path& cabinet);
   CabResult Add(const FileToPack& file);
   CabResult Write(const PackProgress& progress = {});
