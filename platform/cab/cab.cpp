@@ -46,6 +46,8 @@ class Error {
   }
   GError** out() { return &error_; }
   std::string text() const { return error_ ? error_->message : "unknown error"; }
+  bool is(GQuark domain, int code) const { return error_ && error_->domain == domain && error_->code == code; }
+  bool in(GQuark domain) const { return error_ && error_->domain == domain; }
 
  private:
   GError* error_ = nullptr;
@@ -79,6 +81,7 @@ class Fd {
 
 CabResult Ok() { return {true, {}}; }
 CabResult Fail(std::string message, int pack_error = 0) { return {false, std::move(message), pack_error}; }
+CabResult FailExtract(std::string message, int extract_error) { return {false, std::move(message), 0, extract_error}; }
 
 std::string SysError(int err) { return std::generic_category().message(err); }
 
@@ -174,10 +177,15 @@ CabResult Load(const stdfs::path& path, Loaded& loaded) {
   Error error;
   GRef<GFile> file(g_file_new_for_path(path.c_str()));
   loaded.stream.reset(G_INPUT_STREAM(g_file_read(file.get(), nullptr, error.out())));
-  if (!loaded.stream) return Fail("Cannot open cabinet " + path.string() + ": " + error.text());
+  if (!loaded.stream)
+    return FailExtract("Cannot open cabinet " + path.string() + ": " + error.text(), kCabinetNotFound);
   loaded.cabinet.reset(gcab_cabinet_new());
-  if (!gcab_cabinet_load(loaded.cabinet.get(), loaded.stream.get(), nullptr, error.out()))
-    return Fail("Cannot read cabinet " + path.string() + ": " + error.text());
+  if (!gcab_cabinet_load(loaded.cabinet.get(), loaded.stream.get(), nullptr, error.out())) {
+    const int kind = error.is(GCAB_ERROR, GCAB_ERROR_FORMAT)          ? kNotACabinet
+                     : error.is(GCAB_ERROR, GCAB_ERROR_NOT_SUPPORTED) ? kUnknownCabinetVersion
+                                                                      : kCorruptCabinet;
+    return FailExtract("Cannot read cabinet " + path.string() + ": " + error.text(), kind);
+  }
   return Ok();
 }
 
@@ -263,7 +271,8 @@ Stamp StampOf(GCabFile* file) {
 }
 
 // The entry's time becomes the file's modification time (its access time stays); a time
-// that cannot be set leaves the extraction's own, as the bytes are what counts.
+// that cannot be set leaves the extraction's own, as the bytes are what counts. It cannot
+// become the creation time as well: Linux gives no call that sets a file's birth time.
 void ApplyStamp(int dir, const std::string& name, const Stamp& stamp) {
   if (stamp.local) {
     std::tm t = *stamp.local;
@@ -285,65 +294,122 @@ void AppendLine(std::string& message, const std::string& line) {
 
 }  // namespace
 
-CabResult Create(const stdfs::path& cabinet, const std::vector<FileToPack>& files) {
-  GRef<GCabFolder> folder(gcab_folder_new(GCAB_COMPRESSION_MSZIP));
-  for (const auto& f : files) {
-    const auto parts = SplitName(f.name_in_cabinet);
-    if (!parts) return Fail("Invalid name in cabinet: \"" + f.name_in_cabinet + "\"", 1);
-    const std::string stored = JoinStored(*parts);
-    if (stored.size() > kMaxName) return Fail("Name too long for a cabinet: " + stored, 9);
+struct Packer::State {
+  stdfs::path cabinet, temp;
+  bool temp_created = false;
+  GRef<GFileOutputStream> out;
+  std::optional<CabResult> place_failure;
+  GRef<GCabFolder> folder{gcab_folder_new(GCAB_COMPRESSION_MSZIP)};
+  std::size_t count = 0;
 
-    std::error_code ec;
-    const auto status = stdfs::status(f.source, ec);
-    if (ec || !stdfs::is_regular_file(status))
-      return Fail("Cannot pack " + f.source.string() + ": " + (ec ? ec.message() : "not a regular file"), 1);
-    const auto size = stdfs::file_size(f.source, ec);
-    if (ec) return Fail("Cannot pack " + f.source.string() + ": " + ec.message(), 1);
-    if (size > kMaxFileSize) return Fail("Cannot pack " + f.source.string() + ": larger than a cabinet holds", 9);
-
-    Error error;
-    GRef<GFile> source(g_file_new_for_path(f.source.c_str()));
-    GRef<GCabFile> entry(gcab_file_new_with_file(stored.c_str(), source.get()));
-    if (!gcab_folder_add_file(folder.get(), entry.get(), FALSE, nullptr, error.out()))
-      return Fail("Cannot pack " + f.source.string() + ": " + error.text(), 2);
+  void Discard() {
+    out.reset();
+    if (temp_created) {
+      std::error_code ignored;
+      stdfs::remove(temp, ignored);
+    }
+    temp_created = false;
   }
+  ~State() { Discard(); }
+};
 
-  Error error;
-  GRef<GCabCabinet> cab(gcab_cabinet_new());
-  if (!gcab_cabinet_add_folder(cab.get(), folder.get(), error.out()))
-    return Fail("Cannot build cabinet " + cabinet.string() + ": " + error.text(), 8);
+Packer::Packer() = default;
+Packer::~Packer() = default;
 
+CabResult Packer::Open(const stdfs::path& cabinet) {
+  state_ = std::make_unique<State>();
+  State& s = *state_;
+  s.cabinet = cabinet;
   // The library seeks back to fill in the header, so the temporary is a GIO file stream;
   // creating it fails rather than reuse a name that exists.
-  GRef<GFileOutputStream> out;
-  stdfs::path temp;
-  for (int attempt = 0; attempt < 100 && !out; ++attempt) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
     Error create_error;
-    temp = TemporaryNameBeside(cabinet);
-    GRef<GFile> temp_file(g_file_new_for_path(temp.c_str()));
-    out.reset(g_file_create(temp_file.get(), G_FILE_CREATE_NONE, nullptr, create_error.out()));
-    if (!out && !g_error_matches(*create_error.out(), G_IO_ERROR, G_IO_ERROR_EXISTS))
-      return Fail("Cannot create " + cabinet.string() + ": " + create_error.text(), 6);
+    s.temp = TemporaryNameBeside(cabinet);
+    GRef<GFile> temp_file(g_file_new_for_path(s.temp.c_str()));
+    s.out.reset(g_file_create(temp_file.get(), G_FILE_CREATE_NONE, nullptr, create_error.out()));
+    if (s.out) {
+      s.temp_created = true;
+      return Ok();
+    }
+    if (g_error_matches(*create_error.out(), G_IO_ERROR, G_IO_ERROR_EXISTS)) continue;
+    if (g_error_matches(*create_error.out(), G_IO_ERROR, G_IO_ERROR_TOO_MANY_OPEN_FILES))
+      return Fail("Cannot create a temporary for " + cabinet.string() + ": " + create_error.text(), 4);
+    s.place_failure = Fail("Cannot create " + cabinet.string() + ": " + create_error.text(), 6);
+    return Ok();
   }
-  if (!out) return Fail("Cannot create " + cabinet.string() + ": no free temporary name", 6);
+  return Fail("Cannot create a temporary for " + cabinet.string() + ": no free temporary name", 4);
+}
 
+CabResult Packer::Add(const FileToPack& f) {
+  if (!state_) return Fail("No cabinet is open", 6);
+  const auto parts = SplitName(f.name_in_cabinet);
+  if (!parts) return Fail("Invalid name in cabinet: \"" + f.name_in_cabinet + "\"", 1);
+  const std::string stored = JoinStored(*parts);
+  if (stored.size() > kMaxName) return Fail("Name too long for a cabinet: " + stored, 9);
+
+  std::error_code ec;
+  const auto status = stdfs::status(f.source, ec);
+  if (ec || !stdfs::is_regular_file(status))
+    return Fail("Cannot pack " + f.source.string() + ": " + (ec ? ec.message() : "not a regular file"), 1);
+  const auto size = stdfs::file_size(f.source, ec);
+  if (ec) return Fail("Cannot pack " + f.source.string() + ": " + ec.message(), 1);
+  if (size > kMaxFileSize) return Fail("Cannot pack " + f.source.string() + ": larger than a cabinet holds", 9);
+
+  Error error;
+  GRef<GFile> source(g_file_new_for_path(f.source.c_str()));
+  GRef<GCabFile> entry(gcab_file_new_with_file(stored.c_str(), source.get()));
+  if (!gcab_folder_add_file(state_->folder.get(), entry.get(), FALSE, nullptr, error.out()))
+    return Fail("Cannot pack " + f.source.string() + ": " + error.text(), 2);
+  ++state_->count;
+  return Ok();
+}
+
+CabResult Packer::Write(const PackProgress& progress) {
+  if (!state_) return Fail("No cabinet is open", 6);
+  State& s = *state_;
+  if (s.place_failure) return *s.place_failure;
+  if (!s.out) return Fail("Cannot write cabinet " + s.cabinet.string() + ": already written", 6);
+  Error error;
+  GRef<GCabCabinet> cab(gcab_cabinet_new());
+  if (!gcab_cabinet_add_folder(cab.get(), s.folder.get(), error.out())) {
+    s.Discard();
+    return Fail("Cannot build cabinet " + s.cabinet.string() + ": " + error.text(), 8);
+  }
   auto discard = [&](std::string message) {
-    out.reset();
-    std::error_code ignored;
-    stdfs::remove(temp, ignored);
-    return Fail("Cannot write cabinet " + cabinet.string() + ": " + message, 6);
+    s.Discard();
+    return Fail("Cannot write cabinet " + s.cabinet.string() + ": " + message, 6);
   };
-  GOutputStream* stream = G_OUTPUT_STREAM(out.get());
-  if (!gcab_cabinet_write_simple(cab.get(), stream, nullptr, nullptr, nullptr, error.out()))
-    return discard(error.text());
+  // The library calls back as it starts on each file, in the order the files were added.
+  struct Step {
+    const PackProgress* progress;
+    std::size_t index, total;
+  } step{&progress, 0, s.count};
+  const GCabFileCallback each = [](GCabFile*, gpointer data) -> gboolean {
+    auto* at = static_cast<Step*>(data);
+    if (*at->progress) (*at->progress)(at->index, at->total);
+    ++at->index;
+    return TRUE;
+  };
+  GOutputStream* stream = G_OUTPUT_STREAM(s.out.get());
+  if (!gcab_cabinet_write_simple(cab.get(), stream, each, &step, nullptr, error.out())) return discard(error.text());
   // Writing closes the stream; the data is made durable through a second descriptor.
   if (!g_output_stream_is_closed(stream) && !g_output_stream_close(stream, nullptr, error.out()))
     return discard(error.text());
-  Fd written(::open(temp.c_str(), O_RDONLY | O_CLOEXEC));
+  s.out.reset();
+  Fd written(::open(s.temp.c_str(), O_RDONLY | O_CLOEXEC));
   if (!written || ::fsync(written.get()) != 0) return discard(SysError(errno));
   written.reset();
-  if (::rename(temp.c_str(), cabinet.c_str()) != 0) return discard(SysError(errno));
+  if (::rename(s.temp.c_str(), s.cabinet.c_str()) != 0) return discard(SysError(errno));
+  s.temp_created = false;
   return Ok();
+}
+
+CabResult Create(const stdfs::path& cabinet, const std::vector<FileToPack>& files) {
+  Packer packer;
+  if (auto r = packer.Open(cabinet); !r.ok) return r;
+  for (const auto& f : files)
+    if (auto r = packer.Add(f); !r.ok) return r;
+  return packer.Write();
 }
 
 CabResult List(const stdfs::path& cabinet, std::vector<CabEntry>& entries) {
@@ -385,16 +451,16 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
 
   std::error_code ec;
   stdfs::create_directories(destination_folder, ec);
-  if (ec) return Fail("Cannot create " + destination_folder.string() + ": " + ec.message());
+  if (ec) return FailExtract("Cannot create " + destination_folder.string() + ": " + ec.message(), kUserAbort);
   Fd root(::open(destination_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!root) return Fail("Cannot open " + destination_folder.string() + ": " + SysError(errno));
+  if (!root) return FailExtract("Cannot open " + destination_folder.string() + ": " + SysError(errno), kUserAbort);
 
   // Entries are first decompressed under plain numbered names into a private folder
   // inside the destination (same file system, so they can be renamed into place), and
   // only moved to their real names once the whole cabinet has checked out.
   std::string staging_template = (destination_folder / ".cab-extract-XXXXXX").string();
   if (!::mkdtemp(staging_template.data()))
-    return Fail("Cannot extract into " + destination_folder.string() + ": " + SysError(errno));
+    return FailExtract("Cannot extract into " + destination_folder.string() + ": " + SysError(errno), kUserAbort);
   const stdfs::path staging(staging_template);
   const std::string staging_name = staging.filename().string();
   struct RemoveStaging {
@@ -442,15 +508,21 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
 
   Error error;
   GRef<GFile> staging_file(g_file_new_for_path(staging.c_str()));
-  if (!gcab_cabinet_extract(loaded.cabinet.get(), staging_file.get(), on_file, nullptr, &state, nullptr, error.out()))
-    return Fail("Cannot extract " + cabinet.string() + ": " + error.text());
+  if (!gcab_cabinet_extract(loaded.cabinet.get(), staging_file.get(), on_file, nullptr, &state, nullptr, error.out())) {
+    // Bytes that cannot be put into the staging folder are the target file's failure; the
+    // rest is the cabinet's data.
+    const int kind = error.in(G_IO_ERROR)                             ? kTargetFile
+                     : error.is(GCAB_ERROR, GCAB_ERROR_NOT_SUPPORTED) ? kBadCompressionType
+                                                                      : kCorruptCabinet;
+    return FailExtract("Cannot extract " + cabinet.string() + ": " + error.text(), kind);
+  }
 
   Fd staged_dir(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!staged_dir) return Fail("Cannot extract " + cabinet.string() + ": " + SysError(errno));
+  if (!staged_dir) return FailExtract("Cannot extract " + cabinet.string() + ": " + SysError(errno), kUserAbort);
   for (const auto& p : state.planned) {
     if (!p.empty) continue;
     Fd made(::openat(staged_dir.get(), p.staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!made) return Fail("Cannot extract \"" + p.name + "\": " + SysError(errno));
+    if (!made) return FailExtract("Cannot extract \"" + p.name + "\": " + SysError(errno), kUserAbort);
   }
 
   std::string message;
@@ -466,17 +538,18 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
     // The first entry that cannot be placed ends the copy: the entries after it stay out.
     if (!dir) {
       AppendLine(message, "Cannot extract \"" + p.name + "\": " + SysError(err ? err : errno));
-      return Fail(std::move(message));
+      return FailExtract(std::move(message), kUserAbort);
     }
     ApplyStamp(staged_dir.get(), p.staged, p.stamp);
     const std::string leaf = ResolveCase(dir.get(), p.parts.back());
     // renameat replaces a link at the target itself, never the file it points to.
     if (::renameat(staged_dir.get(), p.staged.c_str(), dir.get(), leaf.c_str()) != 0) {
       AppendLine(message, "Cannot extract \"" + p.name + "\": " + SysError(errno));
-      return Fail(std::move(message));
+      return FailExtract(std::move(message), kUserAbort);
     }
   }
-  if (!message.empty()) return Fail(std::move(message));
+  // A refused entry is a file that could not be created where its name points.
+  if (!message.empty()) return FailExtract(std::move(message), kUserAbort);
   return Ok();
 }
 

@@ -532,9 +532,7 @@ void HRWDialog01::OnMouseMove(unsigned, ui::Point pt) {
     dragging_ = 0;
   }
   if (dragging_ == -1) return;
-  const int position = track_.PositionAt(pt.x);
-  if (position == WorkListTop) return;
-  WorkListTop = position;
+  WorkListTop = track_.PositionAt(pt.x);
   PaintWorkCards();
 }
 
