@@ -284,7 +284,9 @@ TEST_F(CategoryPicker, OwnerDrawnColoursByEdition) {
     core::EditionCode = c.edition;
     core::MasterPickerArgs.Kind = kCategoryAll;
     CZQMasterKvrs kvrs;
+    EXPECT_EQ(core::KvrsBrushPending, 1);  // until the first opening has made the brushes
     testkit::RunModal(kvrs, [&](testkit::Driver& d) {
+      EXPECT_EQ(core::KvrsBrushPending, 0);
       const gfx::Rect client = kvrs.GetClientRect();
       const gfx::Color background = d.Pixel(client.right - 4, client.bottom / 2);
       if (c.tablet_background || c.edition == 9)
