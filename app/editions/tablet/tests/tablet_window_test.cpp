@@ -291,7 +291,8 @@ TEST_F(TabletWindowTest, DeleteReleasesThePanelPicturesOfTheMeasureType) {
   const int kept_type = core::MeasureConditions.MeasureType;
   const std::filesystem::path file =
       platform::fs::HostPath(core::BuildSampleImagePath(core::kImageSourceWork, 0, 0, 0, 2, 0));
-  for (const auto& [type, left] : {std::pair{0, 1}, std::pair{1, 0}}) {
+  for (const auto& [measure_type, kept_picture] : {std::pair{0, 1}, std::pair{1, 0}}) {
+    const int type = measure_type, left = kept_picture;  // a lambda takes no structured binding
     MeasuredFirstBatch();
     std::filesystem::create_directories(file.parent_path());
     ASSERT_TRUE(platform::gfx::Image::Create(2, 2).Save(file));
