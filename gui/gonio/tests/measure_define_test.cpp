@@ -370,6 +370,27 @@ TEST_F(MeasureDefineTest, PlotViewFollowsDragsWheelPresetsAndModes) {
   });
 }
 
+// A left release ends a left drag only: a right drag alone goes on magnifying until its own
+// release.
+TEST_F(MeasureDefineTest, ALeftReleaseLeavesARightDragRunning) {
+  CZQMesdef dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const ui::Rect plot = d.Control(md::kPlot).GetWindowRect();
+    ui::Point origin{0, 0};
+    dlg.ClientToScreen(&origin);
+    const ui::Point in{plot.left - origin.x + 60, plot.top - origin.y + 60};
+    auto zoom = [&] { return dlg.GetDlgItem<ui::ScrollBar>(md::kZoomBar).GetScrollPos(); };
+    d.Mouse(ui::WM_RBUTTONDOWN, in, ui::MK_RBUTTON);
+    d.Mouse(ui::WM_LBUTTONUP, in, ui::MK_RBUTTON);
+    d.Mouse(ui::WM_MOUSEMOVE, {in.x, in.y + 7}, ui::MK_RBUTTON);
+    EXPECT_EQ(zoom(), 102);
+    d.Mouse(ui::WM_RBUTTONUP, {in.x, in.y + 7});
+    d.Mouse(ui::WM_MOUSEMOVE, {in.x, in.y + 20});
+    EXPECT_EQ(zoom(), 102);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The goniometer's limits depend on the light path: switching it judges every row again and
 // recounts the errors, without moving a single angle.
 TEST_F(MeasureDefineTest, TheLightPathJudgesEveryRowAgain) {

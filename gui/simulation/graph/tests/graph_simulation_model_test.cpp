@@ -567,6 +567,18 @@ TEST_F(GraphModelTest, EveryChangeClearsTheControlRangeAndPredicts) {
   EXPECT_FLOAT_EQ(s().FilmThickness[0], 25.0f);
   model_->PickColorant(1, 6);
   EXPECT_EQ(model_->predictions(), before + 3);
+  // An amount typed under a coat type without a formula form stores nothing but still runs
+  // the refresh.
+  int other = core::kNoCoatType;
+  for (const core::CoatLayout& row : core::kCoatLayouts)
+    if (other == core::kNoCoatType && !core::IsGroupedCoatType(row.coat_type) &&
+        !core::IsWorkSlotCoatType(row.coat_type))
+      other = row.coat_type;
+  ASSERT_NE(other, core::kNoCoatType);
+  Open(other);
+  core::ControlRangePoints.Count = 19;
+  model_->EnterAmount(0, "5");
+  EXPECT_EQ(core::ControlRangePoints.Count, 0);
 }
 
 // --- The graph simulation with appearance data.
