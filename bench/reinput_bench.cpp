@@ -108,9 +108,10 @@ void BM_EditionWeighingPaintedTick(benchmark::State& state) {
     reading += 0.05;  // a new reading at every tick
     run.Tick(reading, false);
     gui::weighing::PredictCup(run, reading, predicted);
-    gui::weighing::PaintWeightGauge(gauge_dc, run.GaugeState(), run.Step(), true, false, gui::weighing::kEditionGauge,
-                                    memory);
-    const gui::weighing::ColourDifferences d = gui::weighing::DifferencesOf(expected.spectra, predicted.spectra);
+    gui::weighing::PaintWeightGauge(gauge_dc, run.GaugeState(), run.Step(), run.StepComponent() >= 0, true, false,
+                                    gui::weighing::kEditionGauge, memory);
+    const gui::weighing::ColourDifferences d = gui::weighing::DifferencesOf(
+        expected.spectra, predicted.spectra, gui::weighing::EmptyPrediction::kNoDifferences);
     chart_dc.FillSolidRect(platform::gfx::Rect{0, 0, 268, 210}, 0);
     gui::weighing::DrawDifferenceChart(chart_dc, platform::gfx::Rect{0, 0, 268, 210}, d, gui::weighing::ChartScale(d),
                                        true, gui::weighing::kEditionChart);

@@ -479,12 +479,14 @@ void CheckDuplicates() {
 
 int RunUnattendedChecks(bool filter) {
   EntryCheckState& s = EntryCheck();
-  const int count = s.entry_count;
-  std::vector<char> remove(static_cast<std::size_t>(count), 0);
+  const int count = std::min(s.entry_count, static_cast<int>(s.removal_marks.size()));
+  s.listed.clear();
+  std::vector<char>& remove = s.removal_marks;
+  std::fill(remove.begin(), remove.end(), 0);
   auto mark_listed = [&] {
     const std::set<std::pair<std::int32_t, std::int16_t>> listed(s.listed.begin(), s.listed.end());
     for (int j = 0; j < count; ++j)
-      if (listed.count({DBHitTable.entry[j], DBHitTable.step[j]})) remove[static_cast<std::size_t>(j)] = 1;
+      if (listed.count({DBHitTable.entry[j], DBHitTable.step[j]})) remove[static_cast<std::size_t>(j)] = '1';
   };
   core::WriteTraceLog(core::kTraceAppend, 0, 0, 0, "Coat Type Check Start");
   CheckCoatTypes();
@@ -499,12 +501,12 @@ int RunUnattendedChecks(bool filter) {
       s.current_entry = j;
       CheckEntry(true);
       const std::int16_t step_status = LoadedStepStatus();
-      if (step_status == 0 || step_status == 2) remove[static_cast<std::size_t>(j)] = 1;
+      if (step_status == 0 || step_status == 2) remove[static_cast<std::size_t>(j)] = '1';
     }
   }
   for (int j = 0; j < count; ++j)
     if (s.status[static_cast<std::size_t>(j)] == kCheckError || s.status[static_cast<std::size_t>(j)] == kCheckBroken)
-      remove[static_cast<std::size_t>(j)] = 1;
+      remove[static_cast<std::size_t>(j)] = '1';
 
   core::DBSetSelector = kUserSet;
   int deleted = 0;

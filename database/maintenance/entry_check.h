@@ -81,6 +81,9 @@ struct EntryCheckState {
   // (1 first, 2 second); what a check listed, as (entry, step) in hit order.
   std::vector<std::int8_t> pair_marks = std::vector<std::int8_t>(kCheckEntryLimit, 0);
   std::vector<std::pair<std::int32_t, std::int16_t>> listed;
+  // Per entry under check, '1' where the last unattended run deleted it (or found it to
+  // delete), 0 otherwise; kept until the next run.
+  std::vector<char> removal_marks = std::vector<char>(kCheckEntryLimit, 0);
 };
 EntryCheckState& EntryCheck();
 
@@ -112,11 +115,11 @@ double FirstAngleExtrapolationError(const core::AngleSpectra& trial, core::Angle
 void CheckCoatTypes();
 void CheckDuplicates();
 
-// The merge's filter on the user database, headless, after BuildEntryColourTable and the
-// check of the first entry: the coat-type check, with the filter switch the duplicate and
-// illegal-data checks, then every entry they found or classed an error deleted (step status
-// 9) with a trace-log line each. The entry count of DBHitTable is the last check's. Returns
-// the number deleted, -1 when a deletion could not be written.
+// The merge's filter on the user database, run by the check dialog's opening after
+// BuildEntryColourTable and the check of the first entry: the coat-type check, with the
+// filter switch the duplicate and illegal-data checks, then every entry they found or
+// classed an error deleted (step status 9) with a trace-log line each. The entry count of DBHitTable is the last
+// check's. Returns the number deleted, -1 when a deletion could not be written.
 int RunUnattendedChecks(bool filter);
 
 }  // namespace database

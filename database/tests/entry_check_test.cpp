@@ -214,6 +214,11 @@ TEST_F(EntryCheckTest, TheUnattendedFilterDeletesWhatFailsInTheUserSetAndLogsEac
     status.push_back(LoadedStepStatus());
   }
   EXPECT_EQ(status, (std::vector<int>{1, 9, 9, 9, 1}));
+  // The run's marks stay for whoever looks after it, until the next run.
+  const std::vector<char>& marks = EntryCheck().removal_marks;
+  EXPECT_EQ(std::string(marks.begin(), marks.begin() + 6), std::string("\0"
+                                                                       "111\0\0",
+                                                                       6));
   const std::string log = TextOf(core::DataFolder + "\\Information\\Log.txt");
   EXPECT_NE(log.find("Coat Type Check Start"), std::string::npos);
   EXPECT_NE(log.find("Illigal Data Check Start"), std::string::npos);

@@ -146,12 +146,21 @@ int LabGraphScaleIndexFor(double m) {
 
 CZQSimulate5::CZQSimulate5(ui::Window parent)
     : Dialog(Template(), parent),
-      view_(*this,
-            {16, kViewH, kViewV, kMagnify, [this](ui::Point pt) { return OverGraph(pt); }, [this] { DrawAngleView(); },
-             [](const ui::Rect& own) {
-               return ui::Point{own.right - 360, own.top};
-             },
-             true, true, true}) {}
+      view_(*this, {16,
+                    kViewH,
+                    kViewV,
+                    kMagnify,
+                    [this](ui::Point pt) { return OverGraph(pt); },
+                    [this] { DrawAngleView(); },
+                    [](const ui::Rect& own) {
+                      return ui::Point{own.right - 360, own.top};
+                    },
+                    true,
+                    true,
+                    true,
+                    // The turn follows the drag past what the angle bars show, and the wheel moves the
+                    // eye by one notch past the ends of the perspective bar.
+                    {.turn_within_bars = false, .wheel_within_bar = false}}) {}
 
 CZQSimulate5::~CZQSimulate5() = default;
 

@@ -5,6 +5,7 @@
 
 #include "core/colour/flop_match_score.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/merge_state.h"
 #include "database/hit_list.h"
 #include "database/maintenance/entry_check.h"
 #include "database/store/search_types.h"
@@ -52,7 +53,8 @@ void OpenDatabaseCheck() {
   ::database::ResetEntryCheckStatistics();
   s.error_limit = 80.0;
   ::database::BuildEntryColourTable();
-  ::database::CheckEntry();
+  // The merge's unattended run judges every entry by its levels, the first one too.
+  ::database::CheckEntry(core::DBCheckAutoParams.automatic == 1);
 }
 
 void ShowCheckEntry(int hit) {

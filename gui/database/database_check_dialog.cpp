@@ -1,6 +1,7 @@
 #include "gui/database/database_check_dialog.h"
 
 #include "core/data/settings_block.h"
+#include "core/data/state/merge_state.h"
 #include "database/maintenance/entry_check.h"
 #include "database/store/search_types.h"
 #include "gui/common/image_angle_bar.h"
@@ -107,7 +108,18 @@ bool CDBCheck::OnInitDialog() {
   SetPagedScrollBar(GetDlgItem<ui::ScrollBar>(kImageBar), v.image_last, 1, 0);
   limit_text_ = platform::text::Format("%4.1f", ::database::EntryCheck().error_limit);
   UpdateData(false);
+  if (core::DBCheckAutoParams.automatic == 1) RunUnattendedChecks();
   return true;
+}
+
+void CDBCheck::RunUnattendedChecks() {
+  PaintAll();
+  DatabaseCheckView& v = CheckView();
+  v.duplicate_switch = 1;
+  v.run_mode = kCheckAutoWithList;
+  PaintLamps();
+  unattended_result_ = ::database::RunUnattendedChecks(core::DBCheckAutoParams.double_check == 1);
+  EndDialog(ui::IDCANCEL);
 }
 
 void CDBCheck::PaintPanel(int id) {
@@ -322,6 +334,12 @@ const ui::MessageMap* CDBCheck::GetMessageMap() const {
 int RunDatabaseCheck() {
   CDBCheck dialog;
   return dialog.DoModal();
+}
+
+int RunUnattendedDatabaseCheck() {
+  CDBCheck dialog;
+  dialog.DoModal();
+  return dialog.unattended_result();
 }
 
 }  // namespace gui::database

@@ -31,7 +31,15 @@ class CDBCheck : public platform::ui::Dialog {
   void DoDataExchange(platform::ui::DataExchange& dx) override;
   const platform::ui::MessageMap* GetMessageMap() const override;
 
+  // What the unattended run of the opening left: the entries it deleted, -1 when a deletion
+  // could not be written or no run took place.
+  int unattended_result() const { return unattended_result_; }
+
  private:
+  // The merge's filter (core::DBCheckAutoParams.automatic 1), run inside the opening: the
+  // dialog shows the Duplicate Check and Auto with List lamps, deletes and logs the faulty
+  // entries of the user database and closes.
+  void RunUnattendedChecks();
   void OnPaint();
   void PaintAll();
   void PaintPanel(int id);
@@ -53,10 +61,15 @@ class CDBCheck : public platform::ui::Dialog {
   void OnKillFocusLimit();
 
   std::string limit_text_;
+  int unattended_result_ = -1;
 };
 
 // Opens the check over the hits of DBHitTable; the caller's list rebuilds from DBHitTable
 // afterwards, which a consistency check or "Auto with List" may have replaced.
 int RunDatabaseCheck();
+
+// The merge's filter: the check opened with core::DBCheckAutoParams.automatic 1 runs its
+// unattended checks and closes itself. The entries deleted, or -1 as unattended_result().
+int RunUnattendedDatabaseCheck();
 
 }  // namespace gui::database

@@ -47,7 +47,7 @@ namespace {
 const ui::DialogTemplate& DataPageTemplate() {
   static const ui::ControlTemplate controls[] = {
       {-1, ControlKind::kStatic, "Save CSV File", 4, 2, 59, 9},
-      {c4::kSavePath, ControlKind::kEdit, "", 4, 11, 117, 12, ui::WS_BORDER | ui::ES_AUTOHSCROLL | ui::ES_READONLY},
+      {c4::kSavePath, ControlKind::kEdit, "", 4, 11, 117, 12, kEditStyle},
       {c4::kSave, ControlKind::kButton, "REF.", 123, 11, 28, 12, ui::WS_TABSTOP},
       {-1, ControlKind::kStatic, "Sample Name", 3, 27, 46, 9, ui::SS_RIGHT},
       {c4::kSampleName, ControlKind::kEdit, "", 51, 25, 99, 12, kEditStyle},
@@ -320,8 +320,10 @@ void CMeasureVarC4::OnMeasureDialog() {
   std::copy_n(core::SideEffectValues[side].image_values, 6, values);
   core::TextureValues texture{};
   std::copy_n(core::SideEffectValues[side].texture_values, 10, texture.begin());
+  // The exchange's text is the side's image base path, its first 64 characters.
   char name[64] = {};
-  platform::text::CopyToField(platform::text::FromField(core::SideSampleName[side]), name);
+  const std::string base = core::SideImagePath(side, 0);
+  std::memcpy(name, base.data(), std::min(base.size(), sizeof name));
   core::ExchangeMeasurementDataEx(kAppearanceSideMeasurement, spectra, stats.Histogram, stats.HistogramRanges,
                                   stats.BandStats, stats.Rows, values, texture, name, kPut);
   core::MeasurementResult.ViewerArgs[2] = side;
@@ -340,6 +342,7 @@ void CMeasureVarC4::OnMeasureDialog() {
   std::copy_n(values, 6, core::SideEffectValues[side].image_values);
   std::copy_n(texture.begin(), 10, core::SideEffectValues[side].texture_values);
   // The measurement window wrote this side's image files; both sides are shown from theirs.
+  for (std::int32_t& present : core::SideImagePresent[side]) present = 0;
   core::LoadSideImages(0);
   core::LoadSideImages(1);
   PaintSideInfo();

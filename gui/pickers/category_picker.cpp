@@ -283,7 +283,7 @@ bool CZQMasterWpx::OnInitDialog() {
   ForgetRows();
   CategorySeqOrder(list_, kind);
   ResetScrollBar();
-  if (!brushes_made_) {
+  if (BrushesPending()) {
     const core::EditionProfile& edition = core::CurrentEdition();
     const core::OwnerDrawColours* colours = edition.tablet_dialogs        ? &edition.dialog_colours
                                             : EditionRules().grey_brushes ? &core::edition_detail::kGreyTablet
@@ -293,6 +293,7 @@ bool CZQMasterWpx::OnInitDialog() {
       button_brush_ = gfx::Brush::Solid(ToColour(colours->button_face));
     }
     brushes_made_ = true;
+    BrushesDone();
   }
   if (category_face_.startup_timer) SetTimer(1, 200);
   return true;
@@ -432,8 +433,13 @@ void CZQMasterWpx::OnTimerWpx(std::uintptr_t) {
   KillTimer(1);
 }
 
+// After an order the whole dialog is painted again: the edition's face, the list, the strip.
 void CZQMasterWpx::Rebuilt() {
   ResetScrollBar();
+  if (ShowsPicture()) {
+    ui::ClientDC dc(*this);
+    face_picture_.Draw(dc);
+  }
   PaintGrid();
   PaintStrip();
 }
@@ -531,7 +537,10 @@ const ui::MessageMap* CZQMasterWpx::GetMessageMap() const {
 
 // ============================================================== CZQMasterKvrs
 
-CZQMasterKvrs::CZQMasterKvrs(ui::Window parent) : CZQMasterWpx(kKvrsFace, parent) {}
+CZQMasterKvrs::CZQMasterKvrs(ui::Window parent) : CZQMasterWpx(kKvrsFace, parent) { core::KvrsBrushPending = 1; }
+
+bool CZQMasterKvrs::BrushesPending() const { return core::KvrsBrushPending == 1; }
+void CZQMasterKvrs::BrushesDone() { core::KvrsBrushPending = 0; }
 
 bool CZQMasterKvrs::OnInitDialog() {
   CZQMasterWpx::OnInitDialog();

@@ -112,6 +112,10 @@ class CZQMasterWpx : public PickerBase {
   platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window window, int code);
   void OnDrawItem(int id, platform::ui::DrawItemStruct& item);
 
+  // Whether this opening makes the brushes, and the note that it made them.
+  virtual bool BrushesPending() const { return !brushes_made_; }
+  virtual void BrushesDone() {}
+
   const PictureFace& face_picture() const { return face_picture_; }
   const platform::gfx::Brush& button_brush() const { return button_brush_; }
   const CategoryFace& category_face_;
@@ -144,6 +148,8 @@ class CZQMasterKvrs : public CZQMasterWpx {
 
  protected:
   void RowCommand(int row) override;
+  bool BrushesPending() const override;
+  void BrushesDone() override;
   void PaintIndicator();
   void OnPaintKvrs();
 };

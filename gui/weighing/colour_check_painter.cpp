@@ -11,7 +11,8 @@ namespace gui::weighing {
 
 namespace gfx = platform::gfx;
 
-ColourDifferences DifferencesOf(const core::AngleSpectra& reference, const core::AngleSpectra& current) {
+ColourDifferences DifferencesOf(const core::AngleSpectra& reference, const core::AngleSpectra& current,
+                                EmptyPrediction empty_rule) {
   ColourDifferences out;
   out.geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   core::ColourTriple ref[10] = {}, cur[10] = {};
@@ -21,9 +22,10 @@ ColourDifferences DifferencesOf(const core::AngleSpectra& reference, const core:
   }
   out.flop = core::FlopIndex(cur, 0) - core::FlopIndex(ref, 0);
   const bool empty = out.geometries == 0 || ref[0][0] == 0.0 || cur[0][0] == 0.0;
+  if (empty && empty_rule == EmptyPrediction::kNoDifferences) return out;
   for (int g = 0; g < out.geometries; ++g) {
-    // An empty prediction has no differences to chart, but the angles' ΔE*ab still tell how
-    // far the cup is from the whole formula (before anything is weighed: from black).
+    // The standard dialog charts no differences of an empty prediction but still gives the
+    // angles' ΔE*ab against it (before anything is weighed: from black).
     if (empty && (g == 1 || g == 3)) continue;
     double e = 0.0;
     for (int k = 0; k < 3; ++k) {

@@ -10,13 +10,17 @@
 namespace gui::weighing {
 
 struct ColourDifferences {
-  // ΔL*, Δa*, Δb*, ΔE*ab; while either prediction is empty only the ΔE*ab of the geometries
-  // other than 1 and 3 (the angles shown), the rest 0.
+  // ΔL*, Δa*, Δb*, ΔE*ab; while either prediction is empty see EmptyPrediction.
   double d[10][4] = {};
   double flop = 0.0;  // the lightness flop index's difference, signed
   int geometries = 0;
 };
-ColourDifferences DifferencesOf(const core::AngleSpectra& reference, const core::AngleSpectra& current);
+// What an empty prediction (L* 0 at the first geometry) leaves: in the standard dialog the
+// ΔE*ab of the geometries other than 1 and 3 (the angles shown) against it, the rest 0; in the
+// eight-language dialog every difference 0.
+enum class EmptyPrediction { kAnglesStillDiffer, kNoDifferences };
+ColourDifferences DifferencesOf(const core::AngleSpectra& reference, const core::AngleSpectra& current,
+                                EmptyPrediction empty_rule = EmptyPrediction::kAnglesStillDiffer);
 
 // The chart's scale: the first listed step at or above the largest difference (geometries 1
 // and 3 left out, the flop difference counted); 200 when nothing differs or more than 200.

@@ -134,8 +134,8 @@ GaugeScale GaugeScaleOf(const Gauge& g) {
   return {50000.0, 10};
 }
 
-void PaintWeightGauge(gfx::Canvas& dc, const Gauge& g, int step, bool session, bool redraw, const GaugeLayout& layout,
-                      GaugeMemory& memory) {
+void PaintWeightGauge(gfx::Canvas& dc, const Gauge& g, int step, bool component, bool session, bool redraw,
+                      const GaugeLayout& layout, GaugeMemory& memory) {
   const double v = g.displayed;
   const GaugeScale scale = GaugeScaleOf(g);
   const int n = scale.divisions;
@@ -173,7 +173,7 @@ void PaintWeightGauge(gfx::Canvas& dc, const Gauge& g, int step, bool session, b
     if (g.target != 0.0 && g.target != g.approach)
       r2 = 440.0 - (400.0 * g.target / scale.full) * (v - g.approach) / (g.target - g.approach);
     const int top2 = std::clamp(static_cast<int>(r2), 40, 440);
-    if (step > 0) {
+    if (component) {
       Bar(dc, 200, top2, zone);
       dc.SetBkColor(kBlack);
       dc.SetTextColor(kLabel);
@@ -194,7 +194,7 @@ void PaintWeightGauge(gfx::Canvas& dc, const Gauge& g, int step, bool session, b
   gfx::Color actual = v < 0.0 ? gfx::RGB(50, 50, 220) : kLabel;
   // The value line's own rule: exactly at the target minus the tolerance it is still
   // approaching (yellow), where the bar already turns green.
-  if (g.mode == 2 && step > 0 && v >= 0.0)
+  if (g.mode == 2 && component && v >= 0.0)
     actual = v < g.approach                ? gfx::RGB(180, 180, 180)
              : v <= g.target - g.tolerance ? ZoneColour(GaugeZone::kApproach)
                                            : zone;

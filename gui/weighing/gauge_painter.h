@@ -5,6 +5,7 @@
 // overdraws the previous labels, which GaugeMemory remembers between paints. A layout value
 // holds what differs between the dialogs (formats, texts and where the value lines stand).
 
+#include "core/data/state/weighing_job.h"
 #include "gui/weighing/weighing_run.h"
 #include "platform/gfx/canvas.h"
 
@@ -49,9 +50,7 @@ inline constexpr GaugeLayout kEditionGauge{"%7.2fg",
 const GaugeLayout& StandardGaugeLayout(int language, int decimals = 0);
 
 // Where the last paint left the bars' tops and the target line.
-struct GaugeMemory {
-  int bar_top = 0, approach_top = 0, target_y = 0;
-};
+using GaugeMemory = core::WeighingGaugeMarks;
 
 // The gauge's full scale and divisions for its mode, target and shown value.
 struct GaugeScale {
@@ -61,8 +60,10 @@ struct GaugeScale {
 GaugeScale GaugeScaleOf(const Gauge& g);
 
 // `redraw`: the panel was just filled (a step change or a paint); the scale labels are drawn
-// anew. `step` the run's step, `session` whether the scale is held.
-void PaintWeightGauge(platform::gfx::Canvas& dc, const Gauge& g, int step, bool session, bool redraw,
+// anew. `step` the run's step (-1 none, 0 the cup), `component` whether that step weighs a
+// component (a step past the last has none: no approach bar, the plain ACTUAL colour),
+// `session` whether the scale is held.
+void PaintWeightGauge(platform::gfx::Canvas& dc, const Gauge& g, int step, bool component, bool session, bool redraw,
                       const GaugeLayout& layout, GaugeMemory& memory);
 
 }  // namespace gui::weighing

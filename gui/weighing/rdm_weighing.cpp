@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,9 @@ const ui::DialogTemplate& Template() {
   return t;
 }
 
-// Without the installed picture the commands are drawn where the click areas lie.
-gfx::Image DrawnWeighingFace(int width, int height) {
+// Without the installed picture the commands are drawn where the click areas lie, and the
+// panels' places are black as on the installed pictures.
+gfx::Image DrawnWeighingFace(int width, int height, std::span<const gfx::Rect> panels) {
   const DrawnButton buttons[5] = {{kAreas[0].rect, "TARE", gfx::RGB(70, 110, 150)},
                                   {kAreas[1].rect, "NEXT", gfx::RGB(70, 110, 150)},
                                   {kAreas[2].rect, "CORRECTION", gfx::RGB(150, 110, 60)},
@@ -78,6 +80,7 @@ gfx::Image DrawnWeighingFace(int width, int height) {
                                   {kAreas[4].rect, "CANCEL", gfx::RGB(150, 80, 70)}};
   gfx::Image image = DrawnFace(width, height, "WEIGHING", buttons);
   gfx::Canvas dc(image);
+  for (const gfx::Rect& r : panels) dc.FillSolidRect(r, kBlack);
   dc.SelectFont(GothicFont(16, true));
   dc.SetBkMode(gfx::TRANSPARENT);
   dc.SetTextColor(gfx::RGB(200, 200, 200));
@@ -86,6 +89,28 @@ gfx::Image DrawnWeighingFace(int width, int height) {
   for (int i = 0; i < 4; ++i) dc.TextOut(xs[i], 72, heads[i]);
   return image;
 }
+
+// Where the colour-difference picture is not installed: the chart's axes on black, the size of
+// the chart below the picture's corner.
+gfx::Image ChartStandIn(gfx::Rect client) {
+  gfx::Image image = gfx::Image::Create(std::max(1, client.Width() - 2), std::max(1, client.Height() - 31));
+  gfx::Canvas dc(image);
+  dc.FillSolidRect(gfx::Rect{0, 0, image.Width(), image.Height()}, kBlack);
+  dc.SetViewportOrg(-2, -31);
+  DrawChartAxes(dc, client, kEditionChart);
+  return image;
+}
+
+// The frames of the panels in the dialog's client pixels.
+gfx::Rect ClientRectOf(const ui::Dialog& dialog, int id) {
+  gfx::Rect r = dialog.GetDlgItem(id).GetWindowRect();
+  dialog.ScreenToClient(&r);
+  return r;
+}
+
+// Eighteen ideographic spaces: the banner's line blanked before each prompt.
+constexpr const char* kBlankBanner =
+    "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000";
 
 }  // namespace
 
@@ -102,10 +127,15 @@ bool RDMWeighing::OnInitDialog() {
   picture_.Load(EditionWeighingPicture(core::CurrentLanguage));
   if (picture_.image().IsNull()) {
     const gfx::Rect client = GetClientRect();
-    picture_.Set(DrawnWeighingFace(client.right, client.bottom));
+    const gfx::Rect panels[5] = {ClientRectOf(*this, ids::kStepTable), ClientRectOf(*this, ids::kEditionGauge),
+                                 ClientRectOf(*this, ids::kDifferencePanel), ClientRectOf(*this, ids::kDifferenceChart),
+                                 ClientRectOf(*this, ids::kEditionBanner)};
+    picture_.Set(DrawnWeighingFace(client.right, client.bottom, panels));
   }
   difference_picture_ = gfx::Image();
   difference_picture_.Load(platform::fs::HostPath("C:\\Corvane\\TL_RDM\\COLORDIFF.bmp"));
+  if (difference_picture_.IsNull())
+    difference_picture_ = ChartStandIn(GetDlgItem(ids::kDifferenceChart).GetClientRect());
   run_.Open(core::WeighingJob, 1, 0.0);
   PredictWhole(run_, expected_);
   Resimulate(0.0);
@@ -256,9 +286,10 @@ void RDMWeighing::OnLButtonDblClk(unsigned, ui::Point pt) {
 
 void RDMWeighing::PaintTable() {
   ui::Window table = GetDlgItem(ids::kStepTable);
+  // Drawn over the picture, which every paint puts back first; the rows overwrite themselves.
   ui::ClientDC dc(table);
-  dc.FillSolidRect(table.GetClientRect(), kBlack);
-  dc.SelectFont(GothicFont(18, true));
+  const gfx::Font font = GothicFont(18, true, gfx::SHIFTJIS_CHARSET);
+  dc.SelectFont(font);
   dc.SetBkColor(kBlack);
   const gfx::Color current = gfx::RGB(230, 180, 30);
   dc.SetTextColor(run_.Step() == 0 ? current : kPlain);
@@ -273,10 +304,11 @@ void RDMWeighing::PaintTable() {
     rows = k;
     const int top = 10 + static_cast<int>(k * 23.6) + 2;
     const core::WeighingComponent& comp = run_.Component(c);
-    // The swatch is the colorant's flake image over the viewing angles; a balance material's
-    // stays black.
-    if (const core::AngleSpectra* swatch = SwatchSpectra(comp.kind, comp.colorant))
-      graphs::PaintFlakeChip(table, *swatch, 36, 84, top, top + 19);
+    // The swatch is the colorant's flake image over the viewing angles; a balance material's is
+    // that of all-zero spectra, black.
+    static const core::AngleSpectra kNoSpectra{};
+    const core::AngleSpectra* swatch = SwatchSpectra(comp.kind, comp.colorant);
+    graphs::PaintFlakeChip(table, swatch ? *swatch : kNoSpectra, 36, 84, top, top + 19);
     dc.SetBkColor(kBlack);
     const gfx::Color row = run_.Step() == k ? current : kPlain;
     const WeighingRun::TableLine line = run_.Line(k - 1);
@@ -296,7 +328,7 @@ void RDMWeighing::PaintTable() {
   dc.TextOut(460, 364, Format("%7.2fg", total.Delta()));
   // The work's name above the table, on the picture.
   ui::ClientDC face(*this);
-  face.SelectFont(GothicFont(18, true));
+  face.SelectFont(font);
   face.SetBkMode(gfx::TRANSPARENT);
   face.SetTextColor(kPlain);
   const gfx::Rect at = table.GetWindowRect();
@@ -309,19 +341,19 @@ void RDMWeighing::PaintTable() {
 void RDMWeighing::PaintGauge(bool redraw) {
   ui::Window panel = GetDlgItem(ids::kEditionGauge);
   ui::ClientDC dc(panel);
-  if (redraw) dc.FillSolidRect(panel.GetClientRect(), kBlack);
   // Once weighing has started, every paint redraws the scale: a step or a correction changes it,
   // and the timer's paint must not leave the old scale's labels and ticks under the new one's.
-  PaintWeightGauge(dc, run_.GaugeState(), run_.StepComponent() >= 0 ? run_.Step() : 0, run_.SessionActive(),
-                   redraw || run_.Phase() != kIdle, kEditionGauge, gauge_memory_);
+  PaintWeightGauge(dc, run_.GaugeState(), run_.Step(), run_.StepComponent() >= 0, run_.SessionActive(),
+                   redraw || run_.Phase() != kIdle, kEditionGauge, core::EditionGaugeMarks);
 }
 
 void RDMWeighing::PaintBanner() {
   ui::Window banner = GetDlgItem(ids::kEditionBanner);
   ui::ClientDC dc(banner);
-  dc.FillSolidRect(banner.GetClientRect(), kBlack);
-  dc.SelectFont(GothicFont(24));
+  dc.SelectFont(GothicFont(24, false, gfx::SHIFTJIS_CHARSET));
   dc.SetBkColor(kBlack);
+  dc.SetTextColor(kPlain);
+  dc.TextOut(30, 30, kBlankBanner);
   const int code = run_.Banner();
   const gfx::Color colours[5] = {kPlain, gfx::RGB(230, 230, 230), gfx::RGB(30, 230, 230), gfx::RGB(230, 230, 230),
                                  gfx::RGB(230, 30, 30)};
@@ -339,15 +371,14 @@ void RDMWeighing::PaintDifferenceChart() {
   ui::Window panel = GetDlgItem(ids::kDifferenceChart);
   ui::ClientDC dc(panel);
   const gfx::Rect rc = panel.GetClientRect();
-  dc.FillSolidRect(rc, kBlack);
-  const ColourDifferences d = DifferencesOf(expected_.spectra, predicted_.spectra);
+  const ColourDifferences d = DifferencesOf(expected_.spectra, predicted_.spectra, EmptyPrediction::kNoDifferences);
   const double s = ChartScale(d);
   // The legend on the chart's world line 435.
   const DifferenceChart& chart = kEditionChart;
   const double unit = std::min(rc.Width() / 640.0, rc.Height() / 470.0);
   const auto X = [&](double x) { return static_cast<int>(rc.Width() * chart.origin_x + x * unit); };
   const int y = static_cast<int>(rc.Height() * chart.origin_y - 435 * unit);
-  gfx::Font font = GothicFont(12);
+  gfx::Font font = GothicFont(12, false, gfx::ANSI_CHARSET);
   dc.SelectFont(font);
   dc.SetBkColor(kBlack);
   dc.SetTextColor(gfx::RGB(255, 0, 0));
@@ -356,24 +387,16 @@ void RDMWeighing::PaintDifferenceChart() {
   dc.TextOut(X(310), y, "Da*-Db*");
   dc.TextOut(X(425), y, "DL*");
   dc.TextOut(X(563), y, "DFlp");
-  if (!difference_picture_.IsNull()) {
-    dc.BitBlt(2, 31, difference_picture_.Width(), difference_picture_.Height(), difference_picture_, 0, 0,
-              gfx::SRCCOPY);
-    dc.IntersectClipRect(2, 31, 2 + difference_picture_.Width(), 31 + difference_picture_.Height());
-  } else {
-    DrawChartAxes(dc, rc, chart);
-  }
+  // The picture's copy also wipes the last tick's lines and bars.
+  dc.BitBlt(2, 31, difference_picture_.Width(), difference_picture_.Height(), difference_picture_, 0, 0, gfx::SRCCOPY);
+  dc.IntersectClipRect(2, 31, 2 + difference_picture_.Width(), 31 + difference_picture_.Height());
   DrawDifferenceChart(dc, rc, d, s, predicted_.spectra[0][0] != 0.0, chart);
 }
 
 void RDMWeighing::PaintDifferencePanel() {
   ui::Window panel = GetDlgItem(ids::kDifferencePanel);
   const gfx::Rect rc = panel.GetClientRect();
-  {
-    ui::ClientDC dc(panel);
-    dc.FillSolidRect(rc, kBlack);
-  }
-  const ColourDifferences d = DifferencesOf(expected_.spectra, predicted_.spectra);
+  const ColourDifferences d = DifferencesOf(expected_.spectra, predicted_.spectra, EmptyPrediction::kNoDifferences);
   const int horizontal[2] = {0, 160}, vertical[2] = {0, rc.Height()};
   const core::AngleSpectra pair[2] = {expected_.spectra, predicted_.spectra};
   core::ColourTriple triples[2][10] = {};

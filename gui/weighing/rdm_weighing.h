@@ -83,7 +83,6 @@ class RDMWeighing : public platform::ui::Dialog {
   PictureFace picture_;
   platform::gfx::Image difference_picture_;
   bool first_paint_ = true;
-  GaugeMemory gauge_memory_;
   platform::ui::Point released_at_;  // the last release, for the step table's row
   CupColour expected_{};
   CupColour predicted_{};

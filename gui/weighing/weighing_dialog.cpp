@@ -532,7 +532,7 @@ void CWeighingDlg::PaintGauge(bool redraw) {
   // begun rather than a red ACTUAL and a DELTA against nothing for what is still in the cup.
   const int step = run_.RemainingBases() > 0 || run_.StepComponent() >= 0 ? run_.Step() : 0;
   // Once weighing has started, every paint redraws the scale (see the edition's dialog).
-  PaintWeightGauge(dc, run_.GaugeState(), step, run_.SessionActive(), redraw || run_.Phase() != kIdle,
+  PaintWeightGauge(dc, run_.GaugeState(), step, step > 0, run_.SessionActive(), redraw || run_.Phase() != kIdle,
                    StandardGaugeLayout(core::CurrentLanguage, core::CurrentWeightDecimals), gauge_memory_);
 }
 

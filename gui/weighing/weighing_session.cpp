@@ -164,10 +164,11 @@ const core::AngleSpectra* SwatchSpectra(int kind, int id) {
   }
 }
 
-platform::gfx::Font GothicFont(int height, bool bold) {
+platform::gfx::Font GothicFont(int height, bool bold, int charset) {
   platform::gfx::Font f;
   f.face = "MS Gothic";
   f.height = height;
+  f.charset = charset;
   if (bold) f.weight = platform::gfx::FW_BOLD;
   return f;
 }

@@ -40,7 +40,7 @@ platform::gfx::Color ZoneColour(GaugeZone zone);
 // The standard banner's colour of a code (BannerCode); a code without a prompt is drawn blank.
 platform::gfx::Color BannerColour(int code);
 const core::AngleSpectra* SwatchSpectra(int kind, int id);
-platform::gfx::Font GothicFont(int height, bool bold = false);
+platform::gfx::Font GothicFont(int height, bool bold = false, int charset = platform::gfx::DEFAULT_CHARSET);
 
 // A prediction of a formula as weighed: its spectra and its texture values (all 0 for none).
 struct CupColour {

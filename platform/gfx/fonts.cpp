@@ -4,11 +4,13 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <vector>
 
 #include "platform/gfx/qt_backend.h"
 
@@ -52,6 +54,31 @@ const FaceRule kRules[] = {
 
 constexpr const char* kOtherFamily = "DejaVu Sans";
 
+// The family that writes a character set's script: the font mapper's choice for a face that
+// is not installed, and the face's first fallback, so that a Han character takes the Japanese,
+// Chinese or Korean form its set asks for. None for the Latin and other sets.
+const char* CharsetFamily(int charset) {
+  switch (charset) {
+    case SHIFTJIS_CHARSET:
+      return "IPAGothic";
+    case HANGUL_CHARSET:
+    case JOHAB_CHARSET:
+      return "NanumGothic";
+    case GB2312_CHARSET:
+    case CHINESEBIG5_CHARSET:
+      return "WenQuanYi Zen Hei";
+    default:
+      return nullptr;
+  }
+}
+
+const FaceRule* RuleOf(std::string_view windows_face) {
+  const QString folded = FoldFace(windows_face);
+  for (const FaceRule& rule : kRules)
+    if (folded == QString::fromUtf8(rule.face)) return &rule;
+  return nullptr;
+}
+
 // Em height per pixel of cell height (ascent plus descent) of a family, measured once.
 double EmPerCell(const QFont& base) {
   static std::mutex mutex;
@@ -71,11 +98,16 @@ double EmPerCell(const QFont& base) {
 }  // namespace
 
 std::string MappedFamily(std::string_view windows_face) {
-  const QString folded = FoldFace(windows_face);
-  for (const FaceRule& rule : kRules) {
-    if (folded == QString::fromUtf8(rule.face)) return rule.family;
-  }
-  return kOtherFamily;
+  const FaceRule* rule = RuleOf(windows_face);
+  return rule ? rule->family : kOtherFamily;
+}
+
+std::vector<std::string> MappedFamilies(std::string_view windows_face, int charset) {
+  const FaceRule* rule = RuleOf(windows_face);
+  const char* script = CharsetFamily(charset);
+  if (!rule) return {script ? script : kOtherFamily};
+  if (!script || std::string_view(rule->family) == script) return {rule->family};
+  return {rule->family, script};
 }
 
 bool FaceAvailable(std::string_view windows_face) {
@@ -85,7 +117,10 @@ bool FaceAvailable(std::string_view windows_face) {
 }
 
 QFont RealizeFont(const Font& font, double pixels_per_unit_y, double pixels_per_unit_x, int dpi_y) {
-  QFont q(QString::fromStdString(MappedFamily(font.face)));
+  QStringList families;
+  for (const std::string& f : MappedFamilies(font.face, font.charset)) families << QString::fromStdString(f);
+  QFont q;
+  q.setFamilies(families);
   q.setStyleStrategy(QFont::NoAntialias);
   q.setKerning(false);
   const int weight = font.weight == FW_DONTCARE ? FW_NORMAL : std::clamp(font.weight, 100, 900);

@@ -69,7 +69,9 @@ std::string Cell(std::string text) {
 
 std::string MeasurementFolder() { return "C:\\Corvane\\Command\\"; }
 
-int ReadInstrumentMemory(int request) {
+namespace {
+
+int ReadMemory(int request, bool tri_effect_latest) {
   const int model = core::CurrentInstrumentModel;
   if (!instruments::HasBykReadingMemory(model)) return 0;
   const bool mac = instruments::IsBykThreeAngle(model);
@@ -100,10 +102,14 @@ int ReadInstrumentMemory(int request) {
     platform::thread::SleepMs(kSettleMs);
     return n;
   }
-  // The effect models' latest reading is read as well: the command-folder window's
-  // latest-reading command needs it from every model, and the command-file window has no caller.
+  if (request == 0 && !tri_effect_latest && instruments::IsTriEffect(model)) return 0;
   return ReadStoredReading(mac, request, 0);
 }
+
+}  // namespace
+
+int ReadInstrumentMemory(int request) { return ReadMemory(request, false); }
+int ReadInstrumentMemoryEveryModel(int request) { return ReadMemory(request, true); }
 
 double SlotDeviations[7][5] = {};
 

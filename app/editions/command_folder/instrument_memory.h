@@ -18,8 +18,12 @@ std::string MeasurementFolder();
 // instrument's memory and then the slots and the result (-1 when the instrument did not
 // confirm); 0 reads the latest reading, n reading n, into slot 0, the result and reading 0
 // of ReceivedSpectra (the read's result); 999 reads all stored readings, at most ten, into
-// readings 0.. (their count, -9 none stored, or the first failure).
+// readings 0.. (their count, -9 none stored, or the first failure). The tri-effect models
+// (41, 42) read no latest reading: request 0 leaves everything and answers 0.
 int ReadInstrumentMemory(int request);
+// The same for the command-folder window, whose latest-reading request reads the tri-effect
+// models' latest reading as well.
+int ReadInstrumentMemoryEveryModel(int request);
 
 // The mean of the first five geometries of the filled and selected slots of the
 // MeasurementBuffer into the measurement result, and each used slot graded by its distance

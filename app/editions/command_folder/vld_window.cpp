@@ -677,7 +677,7 @@ int COrbanthDlgVLD::ReadInstrumentMemory(int request) {
   // takes a reading an earlier read left. A failed read leaves reading 1 empty rather than
   // holding whatever the instrument's slot held before.
   memory_ = {};
-  const int r = app::commandfile::ReadInstrumentMemory(request);
+  const int r = app::commandfile::ReadInstrumentMemoryEveryModel(request);
   if (r < 0 || request < 0) return r;
   vld::MemoryReading& into = memory_[0];
   CopyMeasured(core::ReceivedSpectra[0], into.spectra);

@@ -18,12 +18,12 @@
 #include "core/data/state/merge_state.h"
 #include "core/data/work_tables.h"
 #include "database/maintenance/database_record_checks.h"
-#include "database/maintenance/entry_check.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
 #include "database/store/search_types.h"
 #include "engine/optics/basedata/base_data.h"
+#include "gui/database/database_check_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ini/ini.h"
@@ -200,18 +200,7 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
   return args;
 }
 
-// The database check dialog's unattended run, without its window: the same opening, the same
-// checks in the same order and the same hit list afterwards. The window would only show its
-// Duplicate Check and Auto with List lamps while the run holds the user interface, and close.
-bool RunUnattendedDatabaseFilter() {
-  database::EntryCheck() = database::EntryCheckState{};
-  database::BuildEntryColourTable();
-  database::EntryCheckState& check = database::EntryCheck();
-  // The check opens on the first entry, as the dialog does.
-  check.current_entry = 0;
-  if (check.entry_count > 0) database::CheckEntry(true);
-  return database::RunUnattendedChecks(core::DBCheckAutoParams.double_check == 1) >= 0;
-}
+bool RunUnattendedDatabaseFilter() { return gui::database::RunUnattendedDatabaseCheck() >= 0; }
 
 COrbanthDlgAuto::Hooks COrbanthDlgAuto::DefaultHooks() {
   Hooks hooks;

@@ -104,10 +104,10 @@ class COrbanthDlgAuto : public platform::ui::Dialog {
   MergeSettings settings_;
 };
 
-// The filter of the merged user database, headless (an unattended run shows no message):
-// the database check over the hits the run loaded deletes the entries whose coat code,
-// copies, confirmation or re-simulation fail, and logs each. False when a deletion could not
-// be written, so the run stops instead of packing a half-filtered database.
+// The filter of the merged user database: the database check dialog, opened in its automatic
+// mode over the hits the run loaded, deletes the entries whose coat code, copies,
+// confirmation or re-simulation fail, logs each and closes itself. False when a deletion
+// could not be written, so the run stops instead of packing a half-filtered database.
 bool RunUnattendedDatabaseFilter();
 
 }  // namespace app

@@ -15,6 +15,7 @@ std::int16_t WorkFrameMark[200] = {};
 std::int32_t TabletWorkListLength = 0;
 std::int32_t EditionSubVariant = 0;
 std::int32_t MasterEditMode = 0;
+std::int32_t KvrsBrushPending = 0;
 MeasureMemoryListRecord MeasureMemoryList;
 
 }  // namespace core

@@ -76,6 +76,9 @@ extern std::int32_t TabletWorkListLength;
 // category picker's edit mode (0 picking, 1 re-measuring the clicked colorant).
 extern std::int32_t EditionSubVariant;
 extern std::int32_t MasterEditMode;
+// 1 from the construction of the simulations' category picker until its first opening has
+// made its brushes, then 0: each picker object makes them once.
+extern std::int32_t KvrsBrushPending;
 
 // One listed reading (344 bytes): its name, L*a*b* and display R, G, B per geometry, and six
 // further values (for the BYK micro TRI effect readings the scale values of its two pictures).

@@ -35,10 +35,6 @@ int SideImageSlotOf(int t, int index) {
 
 void LoadSideImages(int side) {
   if (side < 0 || side >= kSideCount) return;
-  for (int slot = 0; slot < kSideImageSlots; ++slot) {
-    SideImages[side][slot].Destroy();
-    SideImagePresent[side][slot] = 0;
-  }
   const int type = MeasureConditions.MeasureType;
   // In index order, so that the "_LAB" image replaces the "_C2" image of its slot.
   for (int index = 0; index <= 7; ++index) {

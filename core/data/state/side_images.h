@@ -22,8 +22,8 @@ std::string SideImagePath(int side, int index);
 // For types 7 and 8 the "_LAB" image takes slot 1 after and instead of the "_C2" image.
 int SideImageSlotOf(int measure_type, int index);
 
-// Empties the side's four slots, then loads its files by MeasureType; a slot is present
-// when its load succeeded.
+// Loads the side's files by MeasureType, each slot emptied before its load and present when
+// the load succeeded; a slot the type loads nothing into keeps what it holds.
 void LoadSideImages(int side);
 
 // Empties the slots of both sides and clears their flags (the files stay).

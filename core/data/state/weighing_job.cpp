@@ -8,6 +8,7 @@ namespace core {
 
 WeighingJobRecord WeighingJob{};
 std::int32_t ColourViewsEnabled = 1;
+WeighingGaugeMarks EditionGaugeMarks{};
 
 void ClearWeighingJob() {
   WeighingJob = WeighingJobRecord{};

@@ -53,6 +53,14 @@ extern WeighingJobRecord WeighingJob;
 // never sets it (the standard one among them) keeps the panel its weighing shows.
 extern std::int32_t ColourViewsEnabled;
 
+// Where the eight-language weighing's last gauge paint left the tops of its two bars and its
+// target line, so that the next paint erases the old labels and line; kept from program start
+// (all 0), over every opening of the dialog.
+struct WeighingGaugeMarks {
+  std::int32_t bar_top = 0, approach_top = 0, target_y = 0;
+};
+extern WeighingGaugeMarks EditionGaugeMarks;
+
 // Every value 0, every colorant -1, the current work's coat type.
 void ClearWeighingJob();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -199,6 +200,31 @@ TEST_F(AngleDisplayTest, ADragEndsOnlyWithItsOwnButton) {
       d.Click(ui::IDCANCEL);
     });
   }
+}
+
+// The bars stop at their ends, the view does not: a drag past the end of the turn bar turns by
+// the whole drag, and a wheel notch over the perspective bar's end takes the step past it.
+TEST_F(AngleDisplayTest, TheViewFollowsADragAndAWheelNotchPastTheBarsEnds) {
+  CZQSimulate5 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Mouse(ui::WM_LBUTTONDOWN, {200, 200});
+    d.Mouse(ui::WM_MOUSEMOVE, {4200, 200});  // 400 steps right of the TRI position 360
+    auto turn = d.Get<ui::ScrollBar>(kViewH);
+    EXPECT_LT(turn.GetScrollPos(), 760);
+    EXPECT_EQ(core::View3DState.turnAngle, 760 - 405);
+    d.Mouse(ui::WM_LBUTTONUP, {4200, 200});
+
+    // The bar's last position (its page short of 400) and a notch past it.
+    auto perspective = dlg.popup()->GetDlgItem<ui::ScrollBar>(gui::graphs::kView3DBarPerspective);
+    dlg.popup()->SetBarPosition(gui::graphs::kView3DBarPerspective, 400);
+    const int end = perspective.GetScrollPos();
+    d.Wheel({200, 200}, 120);
+    const double b = end + 10 + 200;
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleX, std::pow(b / 400, 0.3));
+    EXPECT_DOUBLE_EQ(core::View3DState.viewerDistance, 6000 * std::pow(b / 400, b / 120));
+    EXPECT_EQ(perspective.GetScrollPos(), end);
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(AngleDisplayTest, FiveAngleMapsColourTheReflectanceAndItsDifference) {

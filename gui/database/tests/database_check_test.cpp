@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/merge_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "database/hit_list.h"
 #include "database/maintenance/entry_check.h"
@@ -510,6 +511,39 @@ TEST_F(DatabaseCheckTest, WindowStepsRunsAndReturns) {
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{
                                  "Data Check Completed. Check Result is Zero. There is nothing mistake Coat Type."});
   EXPECT_EQ(DBHitTable.count, 4);
+}
+
+// Opened by the merge in its automatic mode, the window runs the filter inside its opening:
+// it shows the Duplicate Check and Auto with List lamps, deletes the faulty entry of the
+// user database and closes without waiting for anyone.
+TEST_F(DatabaseCheckTest, TheMergesOpeningFiltersTheUserDatabaseAndCloses) {
+  core::DBSetSelector = ::database::kUserSet;
+  StepSpec unconfirmed = Pass();
+  unconfirmed.status = 0;
+  const std::vector<StepSpec> steps = {Pass(), unconfirmed, Pass()};
+  for (int i = 0; i < 3; ++i) {
+    ::database::testing::PutEntry(i, {"P", "C", "ID-" + std::to_string(i)}, {steps[static_cast<std::size_t>(i)]});
+    DBHitTable.entry[i] = i;
+    DBHitTable.step[i] = 0;
+    DBHitTable.set_code[i] = ::database::kUserSet;
+  }
+  DBHitTable.count = 3;
+  core::DBCheckAutoParams.automatic = 1;
+  core::DBCheckAutoParams.double_check = 1;
+  std::fill(std::begin(core::DBCheckAutoParams.level), std::end(core::DBCheckAutoParams.level), 20);
+
+  EXPECT_EQ(RunUnattendedDatabaseCheck(), 1);
+  core::DBCheckAutoParams = core::DBCheckAutoParamsRecord{};
+  EXPECT_EQ(CheckView().duplicate_switch, 1);
+  EXPECT_EQ(CheckView().run_mode, kCheckAutoWithList);
+  EXPECT_EQ(EntryCheck().removal_marks[1], '1');
+  core::DBSetSelector = ::database::kUserSet;
+  std::vector<int> status;
+  for (int e = 0; e < 3; ++e) {
+    ASSERT_EQ(::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartIndexHeaderStep, e, 0), 0);
+    status.push_back(::database::LoadedStepStatus());
+  }
+  EXPECT_EQ(status, (std::vector<int>{1, 9, 1}));
 }
 
 // The bars open at 0 while the positions they last reached outlive the window: a step from

@@ -167,12 +167,22 @@ TEST_F(DataPageDatabaseTest, EachMeasureTypeLoadsItsImagesIntoTheirSlots) {
   };
   for (const auto& c : cases) {
     core::MeasureConditions.MeasureType = c.type;
+    core::ClearSideImageSlots();
     core::LoadSideImages(0);
     for (int slot = 0; slot < 4; ++slot) {
       EXPECT_EQ(core::SideImagePresent[0][slot], c.widths[slot] > 0 ? 1 : 0) << c.type << " " << slot;
       EXPECT_EQ(core::SideImages[0][slot].IsNull() ? -1 : core::SideImages[0][slot].Width(), c.widths[slot])
           << c.type << " " << slot;
     }
+  }
+  // A slot the type loads nothing into keeps its image: after type 4's four, type 2 renews slot 0 only.
+  core::MeasureConditions.MeasureType = 4;
+  core::LoadSideImages(0);
+  core::MeasureConditions.MeasureType = 2;
+  core::LoadSideImages(0);
+  for (int slot = 0; slot < 4; ++slot) {
+    EXPECT_EQ(core::SideImagePresent[0][slot], 1) << slot;
+    EXPECT_EQ(core::SideImages[0][slot].Width(), slot == 0 ? 1 : slot + 2) << slot;
   }
   // A file that does not load leaves its slot empty: with "_LAB" gone the "_C2" image is not kept.
   platform::fs::DeleteFile(core::SideImagePath(0, 7));

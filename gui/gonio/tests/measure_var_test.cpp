@@ -329,6 +329,8 @@ TEST_F(MeasureVarTest, TheDataPageSavesClearsAndReadsBackASide) {
     page.Click(c4::kSave);
     EXPECT_TRUE(std::filesystem::exists(platform::fs::HostPath("C:\\GonioData\\csv\\sideA.dat")));
     EXPECT_TRUE(std::filesystem::exists(platform::fs::HostPath("C:\\GonioData\\csv\\sideA_ER.csv")));
+    EXPECT_EQ(page.Text(c4::kSavePath), "C:\\GonioData\\csv\\sideA.dat");
+    EXPECT_EQ(dlg.data_page().GetDlgItem(c4::kSavePath).GetStyle() & ui::ES_READONLY, 0u) << "a plain edit";
     const double kept = core::SideSpectra[0][1][5];
     prompts.Answer(ui::IDYES);
     page.Click(c4::kClear);
@@ -525,13 +527,17 @@ TEST_F(MeasureVarTest, TheMeasurementWindowStartsFromTheSideAndHandsItsReadingBa
     core::MeasureConditions.BandCount = 31;
     core::MeasureConditions.InstrumentBandCount = 31;
     double seen = 0;
+    std::string text;
     dlg.data_page().SetMeasureWindow([&] {
       seen = core::MeasurementResult.Spectra[1][0];  // the side's 400 nm value of row 1
+      text = platform::text::FromField(core::MeasurementResult.Texts[0]);
       for (auto& row : core::MeasurementResult.Spectra) row.fill(0.5);
       return static_cast<int>(ui::IDCANCEL);
     });
+    platform::text::CopyToField("panel 7", core::SideSampleName[0]);
     page.Click(c4::kMeasureDlg);
     EXPECT_DOUBLE_EQ(seen, 0.2 + 0.01 * core::kSideBand400);
+    EXPECT_EQ(text, core::SideImagePath(0, 0).substr(0, 64)) << "the side's image base path, not its name";
     EXPECT_DOUBLE_EQ(core::SideSpectra[0][1][core::kSideBand400], seen) << "Cancel keeps the side";
     // The measurement window writes the side's image file; side B's was there before.
     core::MeasureConditions.MeasureType = 2;
@@ -543,6 +549,11 @@ TEST_F(MeasureVarTest, TheMeasurementWindowStartsFromTheSideAndHandsItsReadingBa
       ASSERT_TRUE(image.Save(host));
     };
     save(1, 140);
+    // Slots type 2 loads nothing into: side A's are marked absent, side B's keep their images.
+    for (int side = 0; side < 2; ++side) {
+      core::SideImages[side][2] = gfx::Image::Create(30, 30);
+      core::SideImagePresent[side][2] = 1;
+    }
     dlg.data_page().SetMeasureWindow([&] {
       for (auto& row : core::MeasurementResult.Spectra) row.fill(0.5);
       save(0, 250);
@@ -556,6 +567,9 @@ TEST_F(MeasureVarTest, TheMeasurementWindowStartsFromTheSideAndHandsItsReadingBa
     EXPECT_EQ(core::SideImages[0][0].Width(), 250);
     ASSERT_EQ(core::SideImagePresent[1][0], 1) << "both sides are loaded";
     EXPECT_EQ(core::SideImages[1][0].Width(), 140);
+    EXPECT_EQ(core::SideImagePresent[0][2], 0);
+    EXPECT_EQ(core::SideImagePresent[1][2], 1);
+    EXPECT_EQ(core::SideImages[1][2].Width(), 30);
     // The Image Graph area shows them.
     core::AppearancePaneGraphKinds[0] = 17;
     dlg.DrawGraphAreas();

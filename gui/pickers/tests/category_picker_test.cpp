@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/data/records/history_files.h"
 #include "core/data/records/work_files.h"
 #include "gui/pickers/tests/picker_fixture.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::pickers {
@@ -167,6 +169,38 @@ TEST_F(CategoryPicker, PaintedButtonsSortPageHighlightAndSwitchCategories) {
   EXPECT_EQ(core::MasterPickerArgs.PickedKind, core::kPearl);
 }
 
+// An order paints the whole dialog again: the edition's face first, then the list and the
+// strip, so whatever lay on the face is gone.
+TEST_F(CategoryPicker, AnOrderPaintsTheFaceAgain) {
+  for (int n = 0; n < 3; ++n) Absorption(n, "ABX" + std::to_string(n), Hue::kRed, 0.3);
+  const gfx::Color face = gfx::RGB(30, 120, 60), mark = gfx::RGB(250, 0, 0);
+  gfx::Image picture = gfx::Image::Create(900, 900);
+  {
+    gfx::Canvas dc(picture);
+    dc.FillSolidRect({0, 0, 900, 900}, face);
+  }
+  const std::filesystem::path file = platform::fs::HostPath("C:\\Corvane\\TL_WPX\\WPX_MASTER_ENG.bmp");
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(picture.Save(file));
+  testkit::Prompts prompts;
+  core::MasterPickerArgs = {core::kAbsorption, 77, 7};
+  CZQMasterWpx picker;
+  testkit::RunModal(picker, [&](testkit::Driver& d) {
+    d.FireTimer(1);
+    ASSERT_EQ(d.Pixel(10, 200), face);
+    for (const ui::Point at : {kSeq, ui::Point{300, 110}, ui::Point{500, 110}}) {  // Seq., Name, Color
+      {
+        ui::ClientDC dc(picker);
+        dc.FillSolidRect({5, 195, 15, 205}, mark);
+      }
+      ASSERT_EQ(d.Pixel(10, 200), mark);
+      d.LeftClickAt(at);
+      EXPECT_EQ(d.Pixel(10, 200), face) << at.x;
+    }
+    d.Escape();
+  });
+}
+
 // The tablet pickers mix an effect colorant with the reference colorant and scale every
 // amount by its contents ratio; the touch base-paint list mixes it with the standard black
 // and leaves the flop-control amount unscaled.
@@ -250,7 +284,9 @@ TEST_F(CategoryPicker, OwnerDrawnColoursByEdition) {
     core::EditionCode = c.edition;
     core::MasterPickerArgs.Kind = kCategoryAll;
     CZQMasterKvrs kvrs;
+    EXPECT_EQ(core::KvrsBrushPending, 1);  // until the first opening has made the brushes
     testkit::RunModal(kvrs, [&](testkit::Driver& d) {
+      EXPECT_EQ(core::KvrsBrushPending, 0);
       const gfx::Rect client = kvrs.GetClientRect();
       const gfx::Color background = d.Pixel(client.right - 4, client.bottom / 2);
       if (c.tablet_background || c.edition == 9)

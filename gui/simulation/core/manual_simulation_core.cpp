@@ -130,11 +130,9 @@ unsigned ManualSimulationCore::ToggleAddOnly() {
   return ReapplyAll();
 }
 
-// After the mode or Add Only changed: every slot, class, CMA and Other again, predicting
-// once at the end: each step's prediction would be overwritten by the next, and the last one
-// sees the same amounts.
+// After the mode or Add Only changed: every slot, class, CMA and Other again, each change
+// with its own prediction, as an amount change has it.
 unsigned ManualSimulationCore::ReapplyAll() {
-  ++held_;
   if (core::IsGroupedCoatType(coat_type())) {
     static constexpr int kSlots[4] = {6, 3, 3, 3};
     for (int g = 0; g < 4; ++g)
@@ -145,14 +143,15 @@ unsigned ManualSimulationCore::ReapplyAll() {
     // The lean table leaves the upper coat's rows to upper-coat changes; a mode switch
     // brings them to the new mode too, or they would show the old mode's figures.
     if (policy_.lean_bar_refresh) SetUpperCoatBars();
-  } else if (SlotForm(coat_type())) {
+    return kRepaintAll;
+  }
+  if (SlotForm(coat_type())) {
     // The grouped change routine would set the bars from the grouped formula, which a slot
     // formula leaves unused: the slot form takes its own totals and bars.
     UpdateSlotFormulaTotals(0);
     InitAmountBars();
     if (policy_.slot_refresh_empties_control_range) EmptyControlRange();
   }
-  --held_;
   Recompute();
   return kRepaintAll;
 }

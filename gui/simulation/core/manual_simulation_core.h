@@ -401,7 +401,7 @@ class ManualSimulationCore {
   OpenState open_;
   std::array<int, kAmountRows> bars_{};
   int predictions_ = 0;
-  int held_ = 0;  // while above 0 a change does not predict: a mode switch predicts once at its end
+  int held_ = 0;  // while above 0 a change does not predict: the opening predicts once at its end
 };
 
 }  // namespace gui::simulation

@@ -41,11 +41,10 @@ const char* Name(int cls, int id) {
 
 namespace {
 
-// The rows at a pitch that fits the panel of this dialog's face: 15 colorant rows, then after
-// a small gap the class sums, the total and the film thickness. The names and the labels are
-// cut to the columns the panel holds beside the amounts.
-constexpr float kCoatWisePitch = 15.0f;
-int CoatWiseRowY(int r) { return static_cast<int>(static_cast<float>(r) * kCoatWisePitch) + (r >= 15 ? 8 : 4); }
+// 15 colorant rows, then the class sums, the total and the film thickness, at a pitch held in
+// single precision.
+constexpr float kCoatWisePitch = 19.4f;
+int CoatWiseRowY(int r) { return static_cast<int>(static_cast<float>(r) * kCoatWisePitch + 8.0f); }
 
 // From the fifth geometry's colour at the top through the first back to the third.
 constexpr int kInwardSegments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
@@ -94,31 +93,33 @@ graphs::FormulaPanelLines CoatWiseFormulaLines(const core::GraphSimulationState&
       held[cls] = true;
     }
     if (rows.id[i] == -1) {
-      panel.lines.push_back(
-          {40, CoatWiseRowY(i), slots ? gfx::RGB(150, 150, 150) : kClassColour[cls], "------------------   0.00"});
+      panel.lines.push_back({40, CoatWiseRowY(i), slots ? gfx::RGB(150, 150, 150) : kClassColour[cls],
+                             "--------------------------   0.00"});
       continue;
     }
     if (slots && i > 0 && s.SimSlots.Layers[i] != s.SimSlots.Layers[i - 1])
-      panel.rules.push_back({0, -1, CoatWiseRowY(i) - 2, gfx::RGB(220, 220, 220)});
+      panel.rules.push_back({0, -1, CoatWiseRowY(i) - 4, gfx::RGB(220, 220, 220)});
+    // A name of more than 56 characters is cut, so that the amount stays on the line.
     panel.lines.push_back(
-        {40, CoatWiseRowY(i), kClassColour[cls], Format("%-18.18s %6.2f", Name(cls, rows.id[i]), amount)});
+        {40, CoatWiseRowY(i), kClassColour[cls], Format("%-26.56s %6.2f", Name(cls, rows.id[i]), amount)});
   }
   // A solid shows no effect classes, and its flop-control sum is the white; so is the base
   // layer's single flop-control entry of a three-coat.
   if (core::IsSolid(coat_type)) held[1] = held[2] = false;
   const bool white = core::IsSolid(coat_type) || (core::IsThreeCoat(coat_type) && layer == 0);
-  static constexpr const char* kLabels[4] = {"Absorption     ", "Metallic       ", "Pearl          ",
-                                             "Flop Controler "};
+  static constexpr const char* kLabels[4] = {"Absorption                     ", "Metallic                       ",
+                                             "Pearl                          ", "Flop Controler                 "};
   double total = 0.0;
   for (int k = 0; k < 4; ++k) {
-    const std::string label = k == 3 && white ? "Solid White    " : kLabels[k];
+    const std::string label = k == 3 && white ? "Solid White                    " : kLabels[k];
     panel.lines.push_back(
         {12, CoatWiseRowY(15 + k), kTotalColour, held[k] ? label + Format("%6.2f", sums[k]) : label + "---.--"});
     // A solid's dashed effect classes still count: only a class the layer holds no row of adds 0.
     total += sums[k];
   }
-  panel.lines.push_back({12, CoatWiseRowY(19), kTotalColour, Format("Total          %6.2f", total)});
-  panel.lines.push_back({12, CoatWiseRowY(20), kCoatColour, Format("Thickness      %6.2f", s.FilmThickness[layer])});
+  panel.lines.push_back({12, CoatWiseRowY(19), kTotalColour, Format("Total                          %6.2f", total)});
+  panel.lines.push_back(
+      {12, CoatWiseRowY(20), kCoatColour, Format("Thickness                      %6.2f", s.FilmThickness[layer])});
   // The layered types: a rule where the top layer's rows begin and, in a three-coat, one under
   // the base absorption rows, above the white.
   if (core::IsLayeredGrouped(coat_type)) {
@@ -126,11 +127,12 @@ graphs::FormulaPanelLines CoatWiseFormulaLines(const core::GraphSimulationState&
     int base_rows = 0;
     for (int k = 0; k < blocks.count; ++k)
       if (blocks.block[k].layer == 0) base_rows += blocks.block[k].slots.to - blocks.block[k].slots.from;
+    const int right = core::IsThreeCoat(coat_type) ? 277 : 260;
     if (core::IsThreeCoat(coat_type)) {
       const core::CoatRange absorption = blocks.block[0].slots;
-      panel.rules.push_back({3, -1, CoatWiseRowY(absorption.to - absorption.from) - 2, gfx::RGB(80, 80, 80)});
+      panel.rules.push_back({3, right, CoatWiseRowY(absorption.to - absorption.from) - 2, gfx::RGB(80, 80, 80)});
     }
-    panel.rules.push_back({3, -1, CoatWiseRowY(base_rows) - 2, gfx::RGB(150, 150, 150)});
+    panel.rules.push_back({3, right, CoatWiseRowY(base_rows) - 2, gfx::RGB(150, 150, 150)});
   }
   return panel;
 }
@@ -140,10 +142,14 @@ void PaintCoatWiseFormulaPanel(gfx::Canvas& dc, gfx::Size client, const core::Gr
   // A coat type without a layout leaves the panel as it was.
   const bool slots = core::IsWorkSlotCoatType(coat_type);
   if (!slots && !core::IsGroupedCoatType(coat_type)) return;
-  // The rules go out with the lines, before the strips: at this pitch a strip ends above them.
-  graphs::PaintFormulaPanel(dc, client, CoatWiseFormulaLines(s, coat_type, entry_of_row, layer_of_entry));
+  // The slot form draws its separators with the lines; the layered types after the swatches.
+  graphs::FormulaPanelLines panel = CoatWiseFormulaLines(s, coat_type, entry_of_row, layer_of_entry);
+  graphs::FormulaPanelLines separators;
+  if (!slots) separators.rules.swap(panel.rules);
+  graphs::PaintFormulaPanel(dc, client, panel);
   const CoatWiseRows rows = RowsOf(s, slots, entry_of_row);
-  PaintRowStrips(dc, kCoatWisePitch, 5, rows.cls, rows.id);
+  PaintRowStrips(dc, kCoatWisePitch, 10, rows.cls, rows.id);
+  graphs::PaintFormulaPanelRules(dc, client, separators);
 }
 
 namespace {

@@ -44,7 +44,7 @@ using ui::ControlKind;
 namespace {
 
 constexpr std::uint32_t kEditStyle = ui::ES_RIGHT | ui::ES_AUTOHSCROLL | ui::WS_BORDER | ui::WS_TABSTOP;
-constexpr int kColumnX = 850;
+constexpr int kColumnX = 890;
 constexpr int RowY(int row) { return 2 + 18 * row; }
 
 // The lamps beside their buttons and what lights each.
@@ -145,9 +145,10 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
   std::array<ui::ControlTemplate, kControlCount> c{};
   int n = 0;
   c[n++] = {kGraphFrame, ControlKind::kFrame, "", 2, 2, 600, 600};
-  c[n++] = {kFormulaFrame, ControlKind::kFrame, "", 606, 2, 240, 330};
-  c[n++] = {kPatchFrame, ControlKind::kFrame, "", 606, 336, 240, 100};
-  c[n++] = {kImageFrame, ControlKind::kFrame, "", 606, 440, 240, 162};
+  // The formula panel holds its 21 rows at their pitch and its lines at full width.
+  c[n++] = {kFormulaFrame, ControlKind::kFrame, "", 606, 2, 280, 410};
+  c[n++] = {kPatchFrame, ControlKind::kFrame, "", 606, 416, 280, 100};
+  c[n++] = {kImageFrame, ControlKind::kFrame, "", 606, 520, 280, 162};
   for (int i = 0; i < 15; ++i) {
     c[n++] = {kFirstAmountEdit + i, ControlKind::kEdit, "", kColumnX, RowY(i), 52, 16, kEditStyle};
     c[n++] = {kFirstAmountBar + i, ControlKind::kScrollBar, "", kColumnX + 54, RowY(i) + 1, 80, 14, ui::SBS_HORZ};
@@ -164,19 +165,19 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
   const char* const kViews[4] = {"TRI", "AB", "LA", "LB"};
   for (int k = 0; k < 4; ++k)
     c[n++] = {graphs::kView3DButtonTri + k, ControlKind::kOwnerDrawButton, kViews[k], 420 + 41 * k, 604, 39, 38};
-  c[n++] = {graphs::kView3DBarHorizontal, ControlKind::kScrollBar, "", 606, 606, 150, 14, ui::SBS_HORZ};
-  c[n++] = {graphs::kView3DBarMagnification, ControlKind::kScrollBar, "", 606, 624, 150, 14, ui::SBS_HORZ};
-  c[n++] = {graphs::kView3DBarVertical, ControlKind::kScrollBar, "", 760, 604, 14, 36, ui::SBS_VERT};
-  c[n++] = {kGeometryBar, ControlKind::kScrollBar, "", 790, 604, 14, 36, ui::SBS_VERT};
-  c[n++] = {kImageAngleBar, ControlKind::kScrollBar, "", 810, 604, 14, 36, ui::SBS_VERT};
+  c[n++] = {graphs::kView3DBarHorizontal, ControlKind::kScrollBar, "", kColumnX, 606, 100, 14, ui::SBS_HORZ};
+  c[n++] = {graphs::kView3DBarMagnification, ControlKind::kScrollBar, "", kColumnX, 624, 100, 14, ui::SBS_HORZ};
+  c[n++] = {graphs::kView3DBarVertical, ControlKind::kScrollBar, "", kColumnX + 106, 604, 14, 36, ui::SBS_VERT};
+  c[n++] = {kGeometryBar, ControlKind::kScrollBar, "", kColumnX + 126, 604, 14, 36, ui::SBS_VERT};
+  c[n++] = {kImageAngleBar, ControlKind::kScrollBar, "", kColumnX + 146, 604, 14, 36, ui::SBS_VERT};
   return c;
 }
 
 constexpr auto kControls = BuildControls();
 constexpr ui::DialogTemplate kTemplate{kSimulateGraphDialogId,
                                        "Simulation",
-                                       1014,
-                                       644,
+                                       1054,
+                                       686,
                                        "MS Shell Dlg",
                                        9,
                                        ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,

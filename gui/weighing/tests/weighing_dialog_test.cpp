@@ -10,8 +10,10 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "core/data/edition.h"
@@ -27,6 +29,7 @@
 #include "instruments/device_ports.h"
 #include "instruments/scale_protocol.h"
 #include "instruments/sim/instrument_simulators.h"
+#include "platform/fs/fs.h"
 #include "platform/serial/serial.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/user_input.h"
@@ -726,6 +729,90 @@ TEST_F(ScaleWeighingTest, EditionCancelAreaClearsTheGramsAndTheDoubleClickComple
   EXPECT_EQ(prompts.Count(), 0u);
   EXPECT_DOUBLE_EQ(core::WeighingJob.components[0].weighed, 10.0);
   EXPECT_FLOAT_EQ(core::WeighingJob.scale_value, 10.0f);
+}
+
+// The eight-language dialog's panels draw on its picture: only their texts, bars, swatches
+// and charts cover it, and the banner blanks its one line before each prompt.
+TEST_F(ScaleWeighingTest, EditionPanelsDrawOnThePicture) {
+  Fill({{0, 10}, {0, 20}});
+  const platform::gfx::Color face = platform::gfx::RGB(20, 90, 160);
+  platform::gfx::Image picture = platform::gfx::Image::Create(1300, 760);
+  {
+    platform::gfx::Canvas dc(picture);
+    dc.FillSolidRect({0, 0, 1300, 760}, face);
+  }
+  const std::filesystem::path file = platform::fs::HostPath(EditionWeighingPicture(core::CurrentLanguage));
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(picture.Save(file));
+  RDMWeighing dlg;
+  testkit::Prompts prompts;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    Put(d, 21.0);
+    d.Paint();
+    struct Spot {
+      int panel, x, y;
+      bool covered;
+    } const spots[] = {
+        {ids::kStepTable, 30, 300, false},       {ids::kStepTable, 60, 40, true},      // a row's swatch
+        {ids::kEditionGauge, 500, 150, false},   {ids::kEditionGauge, 70, 300, true},  // the scale's column
+        {ids::kDifferencePanel, 200, 20, false}, {ids::kEditionBanner, 120, 100, false},
+        {ids::kEditionBanner, 300, 45, true},  // the blanked line beyond the prompt
+        {ids::kDifferenceChart, 100, 100, true},
+    };
+    for (const Spot& p : spots)
+      EXPECT_EQ(d.Pixel(p.panel, p.x, p.y) == face, !p.covered) << p.panel << " at " << p.x << ", " << p.y;
+    // The table's and the banner's fonts are Shift-JIS, the chart's ANSI.
+    const int panels[3] = {ids::kStepTable, ids::kEditionBanner, ids::kDifferenceChart};
+    for (int id : panels) d.RecordDrawing(id);
+    dlg.Invalidate();
+    d.Paint();
+    const char* fonts[3] = {"SelectFont(18,0,0,0,700,0,0,0,128,\"MS Gothic\")",
+                            "SelectFont(24,0,0,0,400,0,0,0,128,\"MS Gothic\")",
+                            "SelectFont(12,0,0,0,400,0,0,0,0,\"MS Gothic\")"};
+    for (int k = 0; k < 3; ++k) {
+      const std::vector<std::string> calls = d.Drawing(panels[k]);
+      EXPECT_NE(std::find(calls.begin(), calls.end(), fonts[k]), calls.end()) << fonts[k];
+    }
+    d.LeftClickAt({250, 640});
+  });
+}
+
+// The gauge's remembered bar tops and target line outlive the dialog, so the next opening
+// erases the labels where the last one left them; past the last component the gauge shows a
+// step without a component: the target 0, ACTUAL in the plain colour and DELTA with its value.
+TEST_F(ScaleWeighingTest, EditionGaugeKeepsItsMarksAndShowsTheStepPastTheLast) {
+  Fill({{0, 10}});
+  RDMWeighing dlg;
+  testkit::Prompts prompts;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    Put(d, 12.0);
+    d.LeftClickAt({100, 600});  // next: the 10 g step, a scale of 11 g
+    Put(d, 5.5);
+    d.LeftClickAt({100, 600});  // next: past the last
+    ASSERT_EQ(dlg.Run().Step(), 2);
+    ASSERT_LT(dlg.Run().StepComponent(), 0);
+    d.RecordDrawing(ids::kEditionGauge);
+    Put(d, 4.0);
+    const std::vector<std::string> calls = d.Drawing(ids::kEditionGauge);
+    std::string colour, actual_colour;
+    bool target = false, delta = false, approach_bar = false;
+    for (const std::string& call : calls) {
+      if (call.rfind("SetTextColor(", 0) == 0) colour = call;
+      if (call.rfind("TextOut(300,260,", 0) == 0) actual_colour = colour;
+      target = target || call == "TextOut(300,220,\"TARGET    0.00 g\")";
+      delta = delta || call == "TextOut(300,300,\"DELTA    +4.00 g\")";
+      approach_bar = approach_bar || call.rfind("FillSolidRect(200,", 0) == 0;
+    }
+    EXPECT_EQ(actual_colour, "SetTextColor(RGB(220,220,220))");
+    EXPECT_TRUE(target);
+    EXPECT_TRUE(delta);
+    EXPECT_FALSE(approach_bar);
+    d.LeftClickAt({250, 640});
+  });
+  // The last paint: 4 g on a scale of 0.1 g, the bar at the top.
+  EXPECT_EQ(core::EditionGaugeMarks.bar_top, 40);
+  EXPECT_EQ(core::EditionGaugeMarks.approach_top, 440);
+  EXPECT_EQ(core::EditionGaugeMarks.target_y, 440);
 }
 
 // The eight-language chart draws every geometry but the second and the fourth (a sixth one

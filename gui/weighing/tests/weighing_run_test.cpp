@@ -140,7 +140,7 @@ TEST(WeightGauge, WeightsInTheInstallationsDecimals) {
     auto dc = platform::gfx::Canvas::Recording({600, 600});
     dc->SetRecording(true);
     GaugeMemory memory;
-    PaintWeightGauge(*dc, g, 1, true, true, StandardGaugeLayout(c.language, c.decimals), memory);
+    PaintWeightGauge(*dc, g, 1, true, true, true, StandardGaugeLayout(c.language, c.decimals), memory);
     bool target = false, label = false;
     for (const std::string& call : dc->Calls()) {
       target = target || call.find(c.target) != std::string::npos;
@@ -176,7 +176,7 @@ TEST(WeightGauge, StepScaleAndTheActualColourAtTheEdges) {
     auto dc = gfx::Canvas::Recording({600, 600});
     dc->SetRecording(true);
     GaugeMemory memory;
-    PaintWeightGauge(*dc, Gauge{2, 10.0, 9.0, 0.5, c.shown}, 1, true, true, StandardGaugeLayout(0), memory);
+    PaintWeightGauge(*dc, Gauge{2, 10.0, 9.0, 0.5, c.shown}, 1, true, true, true, StandardGaugeLayout(0), memory);
     std::string colour;
     bool found = false;
     for (const std::string& call : dc->Calls()) {
@@ -194,7 +194,7 @@ TEST(WeightGauge, StepScaleAndTheActualColourAtTheEdges) {
   auto dc = gfx::Canvas::Recording({600, 600});
   dc->SetRecording(true);
   GaugeMemory memory;
-  PaintWeightGauge(*dc, Gauge{2, 50.0, 40.0, 1.0, 10.0}, 1, true, true, StandardGaugeLayout(0), memory);
+  PaintWeightGauge(*dc, Gauge{2, 50.0, 40.0, 1.0, 10.0}, 1, true, true, true, StandardGaugeLayout(0), memory);
   EXPECT_EQ(memory.target_y, 76);
 }
 
@@ -659,8 +659,9 @@ TEST(ScaleDisplay, RowsOfTheStepAndWhatATareAsksFor) {
 }
 
 // Before anything is weighed the cup predicts nothing: no differences to chart, but the
-// angles' ΔE*ab tell how far the whole formula lies from black; identical predictions differ
-// by nothing.
+// standard dialog's angles' ΔE*ab tell how far the whole formula lies from black, where the
+// eight-language dialog shows none at all (its flop difference still counts); identical
+// predictions differ by nothing.
 TEST(ColourCheck, AnEmptyCupShowsTheWholeFormulasDistanceFromBlack) {
   core::MeasureConditions.GeometryCount = 5;
   core::AngleSpectra whole{};
@@ -671,6 +672,14 @@ TEST(ColourCheck, AnEmptyCupShowsTheWholeFormulasDistanceFromBlack) {
   for (int g : {0, 2, 4}) EXPECT_NEAR(empty.d[g][3], from_black, 1e-9) << g;
   for (int g : {1, 3}) EXPECT_EQ(empty.d[g][3], 0.0) << g;
   for (int k = 0; k < 3; ++k) EXPECT_EQ(empty.d[0][k], 0.0) << k;
+  // Either prediction empty: the cup's, or the whole formula's.
+  const ColourDifferences none[2] = {DifferencesOf(whole, core::AngleSpectra{}, EmptyPrediction::kNoDifferences),
+                                     DifferencesOf(core::AngleSpectra{}, whole, EmptyPrediction::kNoDifferences)};
+  for (int e = 0; e < 2; ++e) {
+    for (int g = 0; g < 10; ++g)
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(none[e].d[g][k], 0.0) << e << ": " << g << " " << k;
+    EXPECT_EQ(none[e].flop, e == 0 ? empty.flop : -empty.flop);
+  }
   const ColourDifferences same = DifferencesOf(whole, whole);
   for (int g = 0; g < 5; ++g) EXPECT_EQ(same.d[g][3], 0.0) << g;
   EXPECT_DOUBLE_EQ(ChartScale(same), 200.0);

@@ -4,6 +4,7 @@
 
 #include <QFontInfo>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/fonts.h"
@@ -61,9 +62,45 @@ TEST(Fonts, WindowsFacesMapToInstalledFamilies) {
   for (const Case& c : cases) {
     EXPECT_EQ(MappedFamily(c.face), c.family) << c.face;
     EXPECT_TRUE(FaceAvailable(c.face)) << c.face;
-    // The font the canvas realises is really that family, not a fallback.
-    const QFontInfo info(RealizeFont(Face(c.face, -20), 1.0, 1.0));
+    // The font the canvas realises is really that family, not a fallback (with a character
+    // set of no script of its own, which would name its family for an unknown face).
+    Font f = Face(c.face, -20);
+    f.charset = DEFAULT_CHARSET;
+    const QFontInfo info(RealizeFont(f, 1.0, 1.0));
     EXPECT_EQ(info.family().toStdString(), c.family) << c.face;
+  }
+}
+
+// The character set names the script's family as the face's first fallback; a face the map
+// does not know is drawn in that family, as the font mapper picks an installed font of the set.
+TEST(Fonts, TheCharacterSetPicksTheScriptsFamily) {
+  struct Case {
+    const char* face;
+    int charset;
+    std::vector<std::string> families;
+  };
+  const Case cases[] = {
+      {"MS Gothic", SHIFTJIS_CHARSET, {"IPAGothic"}},
+      {"MS Gothic", ANSI_CHARSET, {"IPAGothic"}},
+      {"Arial", SHIFTJIS_CHARSET, {"Liberation Sans", "IPAGothic"}},
+      {"Arial", HANGUL_CHARSET, {"Liberation Sans", "NanumGothic"}},
+      {"MS Gothic", GB2312_CHARSET, {"IPAGothic", "WenQuanYi Zen Hei"}},
+      {"Courier", SHIFTJIS_CHARSET, {"IPAGothic"}},
+      {"Courier", CHINESEBIG5_CHARSET, {"WenQuanYi Zen Hei"}},
+      {"Courier", DEFAULT_CHARSET, {"DejaVu Sans"}},
+      {"Courier", ANSI_CHARSET, {"DejaVu Sans"}},
+  };
+  EnsureGuiApplication();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.face << " " << c.charset);
+    EXPECT_EQ(MappedFamilies(c.face, c.charset), c.families);
+    Font f = Face(c.face, -20);
+    f.charset = c.charset;
+    const QFont q = RealizeFont(f, 1.0, 1.0);
+    QStringList want;
+    for (const std::string& family : c.families) want << QString::fromStdString(family);
+    EXPECT_EQ(q.families(), want);
+    EXPECT_EQ(QFontInfo(q).family().toStdString(), c.families[0]);
   }
 }
 

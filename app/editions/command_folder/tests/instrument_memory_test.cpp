@@ -343,9 +343,18 @@ TEST_F(InstrumentMemoryReadTest, WithoutTheLibrariesNothingIsReadAndNothingChang
   core::ReceivedSpectra[0][1].fill(0.5);
   for (int model : {19, 33, 41}) {
     core::CurrentInstrumentModel = model;
-    EXPECT_LT(ReadInstrumentMemory(0), 0) << model;
+    EXPECT_LT(ReadInstrumentMemoryEveryModel(0), 0) << model;
     EXPECT_LT(ReadInstrumentMemory(999), 0) << model;
     EXPECT_EQ(ReadInstrumentMemory(-1), -4) << model << ": the instrument's own code, not a bare failure";
+  }
+  // The command-file window reads no latest reading from a tri-effect instrument: it does not
+  // even ask the library.
+  core::CurrentInstrumentModel = 33;
+  EXPECT_LT(ReadInstrumentMemory(0), 0) << "33 asks";
+  for (int model : {41, 42}) {
+    core::CurrentInstrumentModel = model;
+    EXPECT_EQ(ReadInstrumentMemory(0), 0) << model;
+    EXPECT_LT(ReadInstrumentMemory(1), 0) << model << ": a stored reading by number is read";
   }
   EXPECT_EQ(core::ReceivedSpectra[0][1][3], 0.5);
   core::CurrentInstrumentModel = 5;

@@ -665,15 +665,39 @@ TEST_F(SimulationCoreTest, SlotPickStoresTheCategoryAndAdditiveFlopControlAsClas
   core::ColorantName[3][5][0] = core::ColorantName[3][6][0] = core::ColorantName[1][2][0] = 0;
 }
 
-TEST_F(SimulationCoreTest, ModeSwitchPredictsOnceAndIgnoresTheModeInForce) {
+// A mode switch and Add Only run the amount change of every slot, class, the CMA and the
+// Other in turn, each with its refresh: 21 predictions a press.
+TEST_F(SimulationCoreTest, ModeSwitchRefreshesEveryAmountAndIgnoresTheModeInForce) {
   Put(0, 0, 3, 10.0);
   ManualSimulationCore& sim = Open();
   const int before = predicted_;
   EXPECT_EQ(sim.SetAmountMode(0), 0u);
   EXPECT_EQ(predicted_, before);
   EXPECT_NE(sim.SetAmountMode(1), 0u);
-  EXPECT_EQ(predicted_, before + 1);
+  EXPECT_EQ(predicted_, before + 21);
   EXPECT_EQ(sim.bar(0), 1000);  // 100 of 1000
+}
+
+TEST_F(SimulationCoreTest, AddOnlyTwiceReturnsToItsDisplayAfter42Refreshes) {
+  work().CorrectionType = 1;
+  Put(0, 0, 3, 5.0);
+  Put(1, 0, 3, 10.0);
+  engine::FinalWeight(trial(1)) = engine::WeightBeforeAdding(trial(1)) = 200.0;
+  core::CurrentHistoryStep = 1;
+  ManualSimulationCore& sim = Open();  // an append trial opens in quantity mode with Add Only
+  ASSERT_EQ(s().AmountMode, 1);
+  ASSERT_EQ(s().AddOnly, 1);
+  const int added = sim.bar(0);
+  ASSERT_EQ(added, 500);  // 10 added to the base's 10, of 200
+  const int before = predicted_;
+  sim.ToggleAddOnly();
+  EXPECT_EQ(s().AddOnly, 0);
+  EXPECT_EQ(predicted_, before + 21);
+  EXPECT_EQ(sim.bar(0), 1000);  // the whole 20, no longer the addition
+  sim.ToggleAddOnly();
+  EXPECT_EQ(s().AddOnly, 1);
+  EXPECT_EQ(predicted_, before + 42);
+  EXPECT_EQ(sim.bar(0), added);
 }
 
 // The search is fitted to the work's measured trials: a press collects them first and

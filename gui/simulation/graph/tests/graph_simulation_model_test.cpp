@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -721,23 +722,27 @@ TEST(CoatWiseFormulaPanelTest, OpeningAmountsAndTheSumsOfTheSelectedLayer) {
       {3,
        0,
        &layer3,
-       {"Absorption      12.00", "Metallic       ---.--", "Pearl          ---.--", "Solid White     31.00",
-        "Total           48.00"}},
+       {"Absorption                      12.00", "Metallic                       ---.--",
+        "Pearl                          ---.--", "Solid White                     31.00",
+        "Total                           48.00"}},
       {4,
        0,
        &layer4,
-       {"Absorption      10.00", "Metallic       ---.--", "Pearl          ---.--", "Solid White     30.00",
-        "Total           40.00"}},
+       {"Absorption                      10.00", "Metallic                       ---.--",
+        "Pearl                          ---.--", "Solid White                     30.00",
+        "Total                           40.00"}},
       {4,
        1,
        &layer4,
-       {"Absorption       2.00", "Metallic         5.00", "Pearl            0.00", "Flop Controler   1.00",
-        "Total            8.00"}},
+       {"Absorption                       2.00", "Metallic                         5.00",
+        "Pearl                            0.00", "Flop Controler                   1.00",
+        "Total                            8.00"}},
       {6,
        1,
        &layer6,
-       {"Absorption       2.00", "Metallic       ---.--", "Pearl          ---.--", "Flop Controler   1.00",
-        "Total            3.00"}},
+       {"Absorption                       2.00", "Metallic                       ---.--",
+        "Pearl                          ---.--", "Flop Controler                   1.00",
+        "Total                            3.00"}},
   };
   for (const Case& c : cases) {
     s.SelectedLayer = c.layer;
@@ -764,8 +769,8 @@ TEST(CoatWiseFormulaPanelTest, OpeningAmountsAndTheSumsOfTheSelectedLayer) {
     return y;
   };
   EXPECT_EQ(rule_rows(3, layer3), std::vector<int>{});
-  EXPECT_EQ(rule_rows(4, layer4), (std::vector<int>{4 * 15 + 4 - 2, 5 * 15 + 4 - 2}));
-  EXPECT_EQ(rule_rows(6, layer6), std::vector<int>{12 * 15 + 4 - 2});
+  EXPECT_EQ(rule_rows(4, layer4), (std::vector<int>{83, 103}));
+  EXPECT_EQ(rule_rows(6, layer6), std::vector<int>{238});
 
   // The slot form: a class no slot of the layer carries is dashed.
   s.SimSlots.Ids[0] = 1, s.SimSlots.Layers[0] = 0, s.SimSlots.Classes[0] = 0, s.OpenSlots.Amounts[0] = 7;
@@ -773,9 +778,63 @@ TEST(CoatWiseFormulaPanelTest, OpeningAmountsAndTheSumsOfTheSelectedLayer) {
   for (int i = 2; i < 15; ++i) s.SimSlots.Layers[i] = 1, s.SimSlots.Classes[i] = 3;
   s.SelectedLayer = 0;
   const graphs::FormulaPanelLines slots = CoatWiseFormulaLines(s, 108, rows, layer3);
-  EXPECT_EQ(slots.lines[15].text, "Absorption       7.00");
-  EXPECT_EQ(slots.lines[16].text, "Metallic       ---.--");
+  EXPECT_EQ(slots.lines[15].text, "Absorption                       7.00");
+  EXPECT_EQ(slots.lines[16].text, "Metallic                       ---.--");
   EXPECT_EQ(slots.rules.size(), 1u) << "one layer change, before slot 1";
+}
+
+// The coat-wise panel's rows stand at the single-precision pitch 19.4 (row 4 at 85, row 20 at
+// 396), its names keep their 26 columns, the layered types' separators span their stated
+// widths and come after the swatches, and a slot form's come with its lines.
+TEST(CoatWiseFormulaPanelTest, RowsAtTheirPitchWholeNamesAndTheSeparatorsOrder) {
+  core::GraphSimulationState s{};
+  std::fill(std::begin(s.SimFormula.Ids), std::end(s.SimFormula.Ids), -1);
+  std::fill(std::begin(s.SimSlots.Ids), std::end(s.SimSlots.Ids), std::int16_t{-1});
+  char kept[64];
+  std::memcpy(kept, core::ColorantName[0][1], sizeof kept);
+  std::snprintf(core::ColorantName[0][1], 64, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  s.SimFormula.Ids[0] = 1;
+  s.OpenFormula.Amounts[0] = 10;
+  int rows[15], layer4[15], layer6[15];
+  for (int i = 0; i < 15; ++i) {
+    rows[i] = i;
+    layer4[i] = core::GroupedSlotLayer(4, i) == 1 ? 1 : 0;
+    layer6[i] = core::GroupedSlotLayer(6, i) == 1 ? 1 : 0;
+  }
+  const graphs::FormulaPanelLines three = CoatWiseFormulaLines(s, 4, rows, layer4);
+  ASSERT_EQ(three.lines.size(), 21u);
+  EXPECT_EQ(three.lines[0].text, "ABCDEFGHIJKLMNOPQRSTUVWXYZ  10.00");
+  EXPECT_EQ(three.lines[1].text, "--------------------------   0.00");
+  const int ys[][2] = {{0, 8}, {4, 85}, {20, 396}};
+  for (const auto& [row, y] : ys) EXPECT_EQ(three.lines[static_cast<std::size_t>(row)].y, y) << row;
+  ASSERT_EQ(three.rules.size(), 2u);
+  EXPECT_EQ(std::vector<int>({three.rules[0].x0, three.rules[0].x1, three.rules[1].x1}),
+            std::vector<int>({3, 277, 277}));
+  EXPECT_EQ(CoatWiseFormulaLines(s, 6, rows, layer6).rules.at(0).x1, 260);
+
+  // Paint order: the swatch's first strip starts at y 10 of its row; the three-coat's
+  // separators follow the swatches, the slot form's go with the lines.
+  const auto order = [&](int coat, const std::string& separator) {
+    auto dc = platform::gfx::Canvas::Recording({280, 410});
+    dc->SetRecording(true);
+    PaintCoatWiseFormulaPanel(*dc, {280, 410}, s, coat, rows, layer4);
+    const std::vector<std::string> calls = dc->Calls();
+    std::ptrdiff_t first_strip = -1, rule = -1;
+    for (std::size_t k = 0; k < calls.size(); ++k) {
+      if (first_strip < 0 && calls[k].rfind("FillSolidRect(4,10,", 0) == 0)
+        first_strip = static_cast<std::ptrdiff_t>(k);
+      if (rule < 0 && calls[k] == separator) rule = static_cast<std::ptrdiff_t>(k);
+    }
+    EXPECT_GE(first_strip, 0) << coat;
+    EXPECT_GE(rule, 0) << coat;
+    return rule > first_strip;
+  };
+  EXPECT_TRUE(order(4, "MoveTo(3,83)"));
+  s.SimSlots.Ids[0] = 1, s.SimSlots.Layers[0] = 0, s.SimSlots.Classes[0] = 0, s.OpenSlots.Amounts[0] = 7;
+  s.SimSlots.Ids[1] = 1, s.SimSlots.Layers[1] = 1, s.SimSlots.Classes[1] = 0, s.OpenSlots.Amounts[1] = 3;
+  EXPECT_EQ(CoatWiseFormulaLines(s, 108, rows, layer4).rules.at(0).y, 23) << "row 1 at 27, four above";
+  EXPECT_FALSE(order(108, "MoveTo(0,23)"));
+  std::memcpy(core::ColorantName[0][1], kept, sizeof kept);
 }
 
 // The sparkle chart: without a 75-degree instrument its 75-degree and G circles sit at 0.
