@@ -29,6 +29,7 @@
 #include "gui/pickers/master_pickers.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
 #include "gui/simulation/graph/colour_space_graph.h"
+#include "gui/simulation/graph/tests/coat_type_without_form.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::simulation {
@@ -341,11 +342,7 @@ TEST_F(GraphDialogTest, TheGeometryBarRepaintsOnlyWhenItMovesTheImageBarOnEveryC
 // A coat type without a formula form of this window: no horizontal bar moves, the view's
 // included, and a refresh leaves the slot edits as they were typed.
 TEST_F(GraphDialogTest, WithoutAFormulaFormNoHorizontalBarMovesAndTheSlotEditsStay) {
-  int other = core::kNoCoatType;
-  for (const core::CoatLayout& row : core::kCoatLayouts)
-    if (other == core::kNoCoatType && !core::IsGroupedCoatType(row.coat_type) &&
-        !core::IsWorkSlotCoatType(row.coat_type))
-      other = row.coat_type;
+  const int other = graph_testing::CoatTypeWithoutAFormulaForm();
   ASSERT_NE(other, core::kNoCoatType);
   CZQSimulate2 dlg(other);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {

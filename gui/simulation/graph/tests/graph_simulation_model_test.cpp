@@ -27,6 +27,7 @@
 #include "gui/simulation/graph/graph_panels.h"
 #include "gui/simulation/graph/graph_simulation_view.h"
 #include "gui/simulation/graph/reference_graphs.h"
+#include "gui/simulation/graph/tests/coat_type_without_form.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -570,11 +571,7 @@ TEST_F(GraphModelTest, EveryChangeClearsTheControlRangeAndPredicts) {
   EXPECT_EQ(model_->predictions(), before + 3);
   // An amount typed under a coat type without a formula form stores nothing but still runs
   // the refresh.
-  int other = core::kNoCoatType;
-  for (const core::CoatLayout& row : core::kCoatLayouts)
-    if (other == core::kNoCoatType && !core::IsGroupedCoatType(row.coat_type) &&
-        !core::IsWorkSlotCoatType(row.coat_type))
-      other = row.coat_type;
+  const int other = graph_testing::CoatTypeWithoutAFormulaForm();
   ASSERT_NE(other, core::kNoCoatType);
   Open(other);
   core::ControlRangePoints.Count = 19;
