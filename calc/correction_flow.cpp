@@ -468,7 +468,8 @@ bool TryAdditions(Flow& flow, CandidatePool<RankedTry>& ranking) {
       t.f = flow.base.f;
       t.pass = pass;
       t.stage = static_cast<int>(s);
-      t.batch_total = flow.start_batch, t.second_total = flow.start_second;
+      // A try's new total starts at 0; a search that solves gives it back.
+      t.batch_total = flow.start_batch, t.second_total = 0.0;
       return t;
     };
     if (stage.plain_pass) {

@@ -225,6 +225,25 @@ platform::cab::ExtractProgress ExtractionProgress(Progress& window) {
   };
 }
 
+// Extracts `cabinet` under its progress window, which ends at "Finished" and 100 and is closed
+// before a failure is shown. The cabinet library needs no decompression context made or
+// released and throws nothing: each failure comes back here with its kind, which the box
+// names; the log also keeps the library's own detail.
+bool ExtractCabinet(const Context& c, const stdfs::path& cabinet, const std::string& name,
+                    const stdfs::path& destination) {
+  platform::cab::CabResult x;
+  {
+    Progress window(3, Format(LoadMessageString(10).c_str(), name.c_str()));
+    x = platform::cab::Extract(cabinet, destination, ExtractionProgress(window));
+    window.Set("Finished", 100);
+  }
+  if (x.ok) return true;
+  const std::string text = Format(LoadMessageString(11).c_str(), FdiErrorName(x.extract_error).c_str());
+  ErrorBox(text);
+  c.Log(x.message.empty() ? text : text + " " + x.message);
+  return false;
+}
+
 // A folder that is not there has no backup to make; the move goes on, as it says in the log.
 void NoteMissing(const Context& c, const stdfs::path& live) {
   std::error_code ec;
@@ -408,16 +427,9 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
     // before the main program is touched.
     PrivateFolder staging(c.target);
     if (!staging.ok()) return Fail(c, "[UPDATE] failed. cannot create a staging folder in " + c.target.string());
-    {
-      Progress window(3, Format(LoadMessageString(10).c_str(), cabinet_name.c_str()));
-      // The cabinet library needs no decompression context made or released and throws
-      // nothing: each of its failures comes back here, with its own text.
-      if (const auto x = platform::cab::Extract(cabinet, staging.path() / "new", ExtractionProgress(window)); !x.ok) {
-        Fail(c, Format(LoadMessageString(11).c_str(), x.message.c_str()));
-        c.Log("[UPDATE] failed. ExtractCabFile failed.");
-        return 0;
-      }
-      window.Set("Finished", 100);
+    if (!ExtractCabinet(c, cabinet, cabinet_name, staging.path() / "new")) {
+      c.Log("[UPDATE] failed. ExtractCabFile failed.");
+      return 0;
     }
 
     const StopOutcome stop = program.Stop();
@@ -644,13 +656,10 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
       if (!staging->ok())
         return Fail(c, "[UPDATE] failed. cannot create a staging folder in " + parts[i].live.parent_path().string());
       staged[i] = staging->path() / "new";
-      Progress window(3, Format(LoadMessageString(10).c_str(), parts[i].cabinet_name.c_str()));
-      if (const auto x = platform::cab::Extract(parts[i].cabinet, staged[i], ExtractionProgress(window)); !x.ok) {
-        Fail(c, Format(LoadMessageString(11).c_str(), x.message.c_str()));
+      if (!ExtractCabinet(c, parts[i].cabinet, parts[i].cabinet_name, staged[i])) {
         c.Log(Format("[UPDATE] failed. ExtractCabFile %s failed.", parts[i].cabinet.c_str()));
         return 0;
       }
-      window.Set("Finished", 100);
       // Cabinets carry no modes: the main program in a new edition folder must stay startable.
       if (i == 0) {
         const stdfs::path exe = staged[0] / c.main_program.executable.filename();

@@ -15,6 +15,8 @@
 #include <random>
 #include <system_error>
 
+#include "core/data/records/cabinet_packing.h"
+
 namespace updater {
 
 namespace stdfs = std::filesystem;
@@ -193,6 +195,11 @@ std::string LoadMessageString(int id) {
   const auto it = table.find(id);
   if (it == table.end()) return {};
   return JapaneseUser() ? it->second.japanese : it->second.english;
+}
+
+std::string FdiErrorName(int code) {
+  // The updater names code 10 as the abort too; the program's own table calls it the wrong cabinet.
+  return code == 10 ? "FDIERROR_USER_ABORT" : core::FdiErrorName(code);
 }
 
 std::string Format(const char* format, ...) {

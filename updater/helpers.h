@@ -45,6 +45,9 @@ void WriteTextLines(const std::filesystem::path& path, const std::vector<std::st
 // The message of `id` in the user's language (Japanese under a "ja" locale, else English);
 // "" for an id without a text.
 std::string LoadMessageString(int id);
+// The name of a decompression error code (platform::cab::ExtractError), as the messages of
+// the extraction give it.
+std::string FdiErrorName(int code);
 
 // printf-style formatting into a string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -411,7 +411,12 @@ void CheckCoatTypes() {
   s.listed.clear();
   const std::int16_t selector = core::DBSetSelector;
   for (int j = 0; j < s.entry_count; ++j) {
-    ReadHit(j, kPartAll);
+    // An entry that cannot be read is not judged on what the entry before it left in the
+    // buffers: listed, the filter would delete it for another entry's coat type.
+    if (ReadHit(j, kPartAll) != 0) {
+      s.pair_marks[static_cast<std::size_t>(j)] = 1;
+      continue;
+    }
     const int consistent = DbRecordEffectsConsistent();
     s.pair_marks[static_cast<std::size_t>(j)] = static_cast<std::int8_t>(consistent);
     if (consistent == 0) {
@@ -445,7 +450,12 @@ void CheckDuplicates() {
     if (members.size() < 2) continue;
     std::vector<std::vector<float>> spectra;
     for (int j : members) {
-      ReadHit(j, kPartAll);
+      // One that cannot be read has no trial of its own: as an unmeasured step it is no copy
+      // (the buffers still hold the entry read before it).
+      if (ReadHit(j, kPartAll) != 0) {
+        spectra.emplace_back(static_cast<std::size_t>(n * bands), 0.0f);
+        continue;
+      }
       LoadedRecords r;
       UnpackLoadedRecords(r);
       std::vector<float> curve;

@@ -165,6 +165,27 @@ TEST_F(EntryCheckTest, CopiesAreJudgedOverTheMatchingBands) {
   core::MeasureConditions.BandCount = bands;
 }
 
+// An entry that cannot be read is judged on nothing another entry left in the buffers: it is
+// neither a copy of the entry read before it nor listed for the filter to delete.
+TEST_F(EntryCheckTest, AnEntryThatCannotBeReadIsNoCopyAndIsNotListed) {
+  PutEntry(0, {"A"}, {Measured(3.0)});
+  Hits(1);
+  DBHitTable.entry[1] = 0, DBHitTable.step[1] = 0, DBHitTable.set_code[1] = 99;  // no such set
+  DBHitTable.count = 2;
+  BuildEntryColourTable();
+  CheckDuplicates();
+  EntryCheckState& s = EntryCheck();
+  EXPECT_EQ(s.pair_marks[1], 0);
+  EXPECT_TRUE(s.listed.empty());
+
+  Hits(1);
+  DBHitTable.entry[1] = 0, DBHitTable.step[1] = 0, DBHitTable.set_code[1] = 99;
+  DBHitTable.count = 2;
+  BuildEntryColourTable();
+  CheckCoatTypes();
+  EXPECT_TRUE(s.listed.empty());
+}
+
 TEST_F(EntryCheckTest, TheUnattendedFilterKeepsAnEntryItCannotJudge) {
   core::DBSetSelector = kUserSet;
   StepSpec unknown = Measured(5.0);

@@ -77,7 +77,7 @@ class TouchJobState {
   TouchRows rows_;
   int coat_type_ = 0;
   bool append_ = false;
-  double target_[2]{};
+  double target_[2]{1000.0, 1000.0};  // until the first show sets the job
   int step_ = -1, furthest_ = -1;
   AmountView view_ = AmountView::kActual;
   int thickness_ = 5;

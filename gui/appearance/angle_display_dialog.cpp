@@ -13,6 +13,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_display_state.h"
 #include "core/data/state/bidirectional_state.h"
+#include "core/data/state/cg_image_bands.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measurement_exchange.h"
@@ -650,7 +651,9 @@ void CZQSimulate5::OnBrdf() {
   const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31);
   for (int r = 0; r < geometries; ++r)
     for (int b = 0; b < bands; ++b) spectra[r][b] = core::AngleViewSpectra[r][b];
-  float image_bands[3][7] = {};
+  float image_bands[core::kCgImageAngles][core::kCgImageBandCount];
+  for (int a = 0; a < core::kCgImageAngles; ++a)
+    for (int b = 0; b < core::kCgImageBandCount; ++b) image_bands[a][b] = static_cast<float>(core::CgImageBands[a][b]);
   // The sample code stands in place of the first band value, as the export reads it.
   std::memcpy(&image_bands[0][0], &core::BrdfSampleCode, sizeof(float));
   const core::TextureValues texture = core::MeasurementResult.TextureValues;

@@ -1,6 +1,7 @@
 #include "gui/database/database_check_dialog.h"
 
 #include "core/data/settings_block.h"
+#include "core/data/state/database_set.h"
 #include "core/data/state/merge_state.h"
 #include "database/maintenance/entry_check.h"
 #include "database/store/search_types.h"
@@ -252,9 +253,16 @@ void CDBCheck::OnDataEdit() {
   const ::database::EntryCheckState& s = ::database::EntryCheck();
   const int hit = s.current_entry;
   if (hit < 0 || hit >= s.entry_count) return;
-  if (!EditDatabaseHit(::database::DBHitTable.set_code[hit], ::database::DBHitTable.entry[hit],
-                       ::database::DBHitTable.step[hit]))
-    return;
+  // The entry is read and written whole and in its own set, the check's set selected again
+  // after: without its comment record the comment, additive and thickness edits would be
+  // dropped on OK, and in a merged list the check's set may hold another entry of that number.
+  bool written = false;
+  {
+    const core::KeptDatabaseSet kept;
+    written = EditDatabaseHit(::database::DBHitTable.set_code[hit], ::database::DBHitTable.entry[hit],
+                              ::database::DBHitTable.step[hit]);
+  }
+  if (!written) return;
   ::database::BuildEntryColourTable();
   ::database::CheckEntry();
   PaintAll();

@@ -81,24 +81,28 @@ std::vector<ui::ControlTemplate> Controls() {
   // this font the appearance view would end before the image rows its painter fixes at
   // 265-485 pixels.
   c.push_back({kAnglePanel, ControlKind::kFrame, "", 5, 78, 231, 110});
-  c.push_back({kGeometryBar, ControlKind::kScrollBar, "", 5, 190, 231, 8, ui::SBS_HORZ});
+  c.push_back({-1, ControlKind::kStatic, "ANGL", 5, 190, 20, 8});
+  c.push_back({kGeometryBar, ControlKind::kScrollBar, "ANGL", 26, 190, 210, 8, ui::SBS_HORZ});
   c.push_back({kAppearancePanel, ControlKind::kFrame, "", 242, 92, 290, 106});
   c.push_back({kHistogramPanel, ControlKind::kFrame, "", 545, 5, 150, 200});
-  c.push_back({kImageAngleBar, ControlKind::kScrollBar, "", 545, 207, 150, 8, ui::SBS_HORZ});
+  c.push_back({-1, ControlKind::kStatic, "IMG", 545, 207, 16, 8});
+  c.push_back({kImageAngleBar, ControlKind::kScrollBar, "IMG", 562, 207, 133, 8, ui::SBS_HORZ});
   // Formulation table.
   c.push_back({kFormulaPanel, ControlKind::kFrame, "", 5, 202, 231, 150});
+  c.push_back({kHiddenFrames[0], ControlKind::kFrame, "", 5, 202, 231, 150, 0, 0, ui::kHidden});
   for (int r = 0; r < kEditRows; ++r) {
     const int y = 202 + 10 * r;
     c.push_back({kPickFirst + r, ControlKind::kButton, "...", 240, y, 14, 9, ui::WS_TABSTOP});
     c.push_back({kRowEdits[r], ControlKind::kEdit, "", 256, y, 44, 9, ui::WS_TABSTOP | ui::WS_BORDER});
     c.push_back({kDeleteFirst + r, ControlKind::kButton, "Del", 302, y, 20, 9, ui::WS_TABSTOP});
   }
-  c.push_back({-1, ControlKind::kStatic, "Base", 330, 204, 24, 10});
-  c.push_back({kBaseTotal, ControlKind::kEdit, "", 356, 202, 44, 12, ui::WS_TABSTOP | ui::WS_BORDER});
-  c.push_back({-1, ControlKind::kStatic, "Top", 330, 220, 24, 10});
-  c.push_back({kTopTotal, ControlKind::kEdit, "", 356, 218, 44, 12, ui::WS_TABSTOP | ui::WS_BORDER});
+  c.push_back({-1, ControlKind::kStatic, " Final Current Weight", 330, 204, 80, 10});
+  c.push_back({kBaseTotal, ControlKind::kEdit, "", 412, 202, 44, 12, ui::WS_TABSTOP | ui::WS_BORDER});
+  c.push_back({-1, ControlKind::kStatic, " Final Current Weight", 330, 220, 80, 10});
+  c.push_back({kTopTotal, ControlKind::kEdit, "", 412, 218, 44, 12, ui::WS_TABSTOP | ui::WS_BORDER});
   // The layers' totals lines, under the table.
   c.push_back({kBaseLabel, ControlKind::kStatic, "Base", 5, 357, 24, 10});
+  c.push_back({kHiddenFrames[1], ControlKind::kFrame, "", 30, 355, 305, 15, 0, 0, ui::kHidden});
   c.push_back({kBaseTotalLine, ControlKind::kFrame, "", 30, 355, 305, 15});
   c.push_back({kTopLabel, ControlKind::kStatic, "Top", 5, 373, 24, 10});
   c.push_back({kTopTotalLine, ControlKind::kFrame, "", 30, 371, 305, 15});

@@ -31,6 +31,7 @@ inline constexpr int kGeometryBar = 2129, kImageAngleBar = 2130;
 // The appearance, spectral and difference views.
 inline constexpr int kAppearancePanel = 1332, kHistogramPanel = 1333, kAnglePanel = 1334, kImagePanel = 1335;
 inline constexpr int kFormulaPanel = 1169, kBaseTotalLine = 1175, kTopTotalLine = 1182;
+inline constexpr int kHiddenFrames[2] = {1170, 1174};
 inline constexpr int kBaseLabel = 1751, kTopLabel = 1752;
 inline constexpr int kBaseTotal = 1183, kTopTotal = 1184;
 inline constexpr int kDataClear = 1151, kSort = 2549;

@@ -21,10 +21,12 @@ struct SteppedScaleRule {
 // k + 1 for the first bracket k of the rule that holds m, else the rule's fallback (also for
 // NaN); a k whose bracket lies beyond the table is skipped.
 int SteppedScaleIndex(std::span<const double> table, double m, const SteppedScaleRule& rule);
+int SteppedScaleIndex(std::span<const float> table, double m, const SteppedScaleRule& rule);
 
 // Every bracket of the table, upper edges inclusive: the first i from 1 on with
 // table[i-1] < m <= table[i]; `fallback` when no interval holds m.
 int SteppedScaleIndex(std::span<const double> table, double m, int fallback);
+int SteppedScaleIndex(std::span<const float> table, double m, int fallback);
 
 // `step` moved by the zoom offset, the offset first clamped so that the result stays within
 // 1 .. top and the clamped offset written back.

@@ -423,8 +423,8 @@ void View3DMouseControl::RightDown(ui::Point pt) {
   ui::SetCapture(owner_);
 }
 
-// The magnification stays inside its bar's range, so a long drag cannot push the graph past
-// the eye. Points, steps and positions are 16-bit words, as the mouse messages carry them.
+// The magnification stays inside its bar's range, so one fast move past the bar's end cannot
+// push the graph past the eye. Points, steps and positions are 16-bit words, as the mouse messages carry them.
 bool View3DMouseControl::Move(ui::Point pt) {
   if (!left_ && !right_) return false;
   auto& view = core::View3DState;

@@ -451,6 +451,8 @@ void ApplyBaso4Correction(const double target[4], double spectrum[35], int mode)
   if (r > 180) r -= 360;
   if (mode == 0) {
     const double w = std::clamp((45 - i) / 90, 0.0, 1.0);
+    // A band whose calibration is 0, negative or not finite keeps its reading: divided, it
+    // would store an infinite, undefined or negative reflectance.
     for (int b = 0; b < 35; ++b) {
       const double d = core::ClbBlock[0][b] + w * (core::ClbBlock[1][b] - core::ClbBlock[0][b]);
       if (d > 0 && std::isfinite(d)) spectrum[b] /= d;
@@ -499,6 +501,8 @@ void ApplyPtbCorrection(const double geometry[4], double spectrum[35]) {
   g[1] = 0;
   double c[35];
   core::EvaluateStoredGonioSpectrum(g, c, 35);
+  // As for the white standard: no infinite, undefined or negative reflectance from a band the
+  // stored calibration gives no positive factor.
   for (int b = 0; b < 35; ++b) {
     if (c[b] > 0 && std::isfinite(c[b])) spectrum[b] /= c[b];
   }
@@ -511,6 +515,8 @@ bool PreparePtbTables() {
   static double reciprocal[40][35];  // user-interface thread only
   for (int r = 0; r < 40; ++r) {
     for (int b = 0; b < 35; ++b) {
+      // A factor of 0 has no reciprocal and a negative one would turn the readings negative:
+      // such a table is no calibration, and the run is refused rather than store those figures.
       if (!(factors[r][b] > 0) || !std::isfinite(factors[r][b])) return false;
       reciprocal[r][b] = 1.0 / factors[r][b];
     }

@@ -46,6 +46,8 @@ class Error {
   }
   GError** out() { return &error_; }
   std::string text() const { return error_ ? error_->message : "unknown error"; }
+  bool is(GQuark domain, int code) const { return error_ && error_->domain == domain && error_->code == code; }
+  bool in(GQuark domain) const { return error_ && error_->domain == domain; }
 
  private:
   GError* error_ = nullptr;
@@ -79,6 +81,7 @@ class Fd {
 
 CabResult Ok() { return {true, {}}; }
 CabResult Fail(std::string message, int pack_error = 0) { return {false, std::move(message), pack_error}; }
+CabResult FailExtract(std::string message, int extract_error) { return {false, std::move(message), 0, extract_error}; }
 
 std::string SysError(int err) { return std::generic_category().message(err); }
 
@@ -174,10 +177,15 @@ CabResult Load(const stdfs::path& path, Loaded& loaded) {
   Error error;
   GRef<GFile> file(g_file_new_for_path(path.c_str()));
   loaded.stream.reset(G_INPUT_STREAM(g_file_read(file.get(), nullptr, error.out())));
-  if (!loaded.stream) return Fail("Cannot open cabinet " + path.string() + ": " + error.text());
+  if (!loaded.stream)
+    return FailExtract("Cannot open cabinet " + path.string() + ": " + error.text(), kCabinetNotFound);
   loaded.cabinet.reset(gcab_cabinet_new());
-  if (!gcab_cabinet_load(loaded.cabinet.get(), loaded.stream.get(), nullptr, error.out()))
-    return Fail("Cannot read cabinet " + path.string() + ": " + error.text());
+  if (!gcab_cabinet_load(loaded.cabinet.get(), loaded.stream.get(), nullptr, error.out())) {
+    const int kind = error.is(GCAB_ERROR, GCAB_ERROR_FORMAT)          ? kNotACabinet
+                     : error.is(GCAB_ERROR, GCAB_ERROR_NOT_SUPPORTED) ? kUnknownCabinetVersion
+                                                                      : kCorruptCabinet;
+    return FailExtract("Cannot read cabinet " + path.string() + ": " + error.text(), kind);
+  }
   return Ok();
 }
 
@@ -263,7 +271,8 @@ Stamp StampOf(GCabFile* file) {
 }
 
 // The entry's time becomes the file's modification time (its access time stays); a time
-// that cannot be set leaves the extraction's own, as the bytes are what counts.
+// that cannot be set leaves the extraction's own, as the bytes are what counts. It cannot
+// become the creation time as well: Linux gives no call that sets a file's birth time.
 void ApplyStamp(int dir, const std::string& name, const Stamp& stamp) {
   if (stamp.local) {
     std::tm t = *stamp.local;
@@ -385,16 +394,16 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
 
   std::error_code ec;
   stdfs::create_directories(destination_folder, ec);
-  if (ec) return Fail("Cannot create " + destination_folder.string() + ": " + ec.message());
+  if (ec) return FailExtract("Cannot create " + destination_folder.string() + ": " + ec.message(), kUserAbort);
   Fd root(::open(destination_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!root) return Fail("Cannot open " + destination_folder.string() + ": " + SysError(errno));
+  if (!root) return FailExtract("Cannot open " + destination_folder.string() + ": " + SysError(errno), kUserAbort);
 
   // Entries are first decompressed under plain numbered names into a private folder
   // inside the destination (same file system, so they can be renamed into place), and
   // only moved to their real names once the whole cabinet has checked out.
   std::string staging_template = (destination_folder / ".cab-extract-XXXXXX").string();
   if (!::mkdtemp(staging_template.data()))
-    return Fail("Cannot extract into " + destination_folder.string() + ": " + SysError(errno));
+    return FailExtract("Cannot extract into " + destination_folder.string() + ": " + SysError(errno), kUserAbort);
   const stdfs::path staging(staging_template);
   const std::string staging_name = staging.filename().string();
   struct RemoveStaging {
@@ -442,15 +451,21 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
 
   Error error;
   GRef<GFile> staging_file(g_file_new_for_path(staging.c_str()));
-  if (!gcab_cabinet_extract(loaded.cabinet.get(), staging_file.get(), on_file, nullptr, &state, nullptr, error.out()))
-    return Fail("Cannot extract " + cabinet.string() + ": " + error.text());
+  if (!gcab_cabinet_extract(loaded.cabinet.get(), staging_file.get(), on_file, nullptr, &state, nullptr, error.out())) {
+    // Bytes that cannot be put into the staging folder are the target file's failure; the
+    // rest is the cabinet's data.
+    const int kind = error.in(G_IO_ERROR)                             ? kTargetFile
+                     : error.is(GCAB_ERROR, GCAB_ERROR_NOT_SUPPORTED) ? kBadCompressionType
+                                                                      : kCorruptCabinet;
+    return FailExtract("Cannot extract " + cabinet.string() + ": " + error.text(), kind);
+  }
 
   Fd staged_dir(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!staged_dir) return Fail("Cannot extract " + cabinet.string() + ": " + SysError(errno));
+  if (!staged_dir) return FailExtract("Cannot extract " + cabinet.string() + ": " + SysError(errno), kUserAbort);
   for (const auto& p : state.planned) {
     if (!p.empty) continue;
     Fd made(::openat(staged_dir.get(), p.staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!made) return Fail("Cannot extract \"" + p.name + "\": " + SysError(errno));
+    if (!made) return FailExtract("Cannot extract \"" + p.name + "\": " + SysError(errno), kUserAbort);
   }
 
   std::string message;
@@ -466,17 +481,18 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
     // The first entry that cannot be placed ends the copy: the entries after it stay out.
     if (!dir) {
       AppendLine(message, "Cannot extract \"" + p.name + "\": " + SysError(err ? err : errno));
-      return Fail(std::move(message));
+      return FailExtract(std::move(message), kUserAbort);
     }
     ApplyStamp(staged_dir.get(), p.staged, p.stamp);
     const std::string leaf = ResolveCase(dir.get(), p.parts.back());
     // renameat replaces a link at the target itself, never the file it points to.
     if (::renameat(staged_dir.get(), p.staged.c_str(), dir.get(), leaf.c_str()) != 0) {
       AppendLine(message, "Cannot extract \"" + p.name + "\": " + SysError(errno));
-      return Fail(std::move(message));
+      return FailExtract(std::move(message), kUserAbort);
     }
   }
-  if (!message.empty()) return Fail(std::move(message));
+  // A refused entry is a file that could not be created where its name points.
+  if (!message.empty()) return FailExtract(std::move(message), kUserAbort);
   return Ok();
 }
 

@@ -27,6 +27,19 @@ struct CabResult {
   // (1 a source cannot be opened, 2 read, 6 the cabinet cannot be created or written,
   // 8 compressing failed, 9 beyond the format's limits); 0 on success.
   int pack_error = 0;
+  // Extracting only: the class of the failure in the library's classic decompression
+  // numbering (ExtractError); 0 on success.
+  int extract_error = 0;
+};
+
+enum ExtractError : int {
+  kCabinetNotFound = 1,  // the cabinet cannot be opened
+  kNotACabinet = 2,      // no cabinet header
+  kUnknownCabinetVersion = 3,
+  kCorruptCabinet = 4,  // damaged data or a checksum that does not match
+  kBadCompressionType = 6,
+  kTargetFile = 8,  // an extracted file cannot be written
+  kUserAbort = 11,  // a file or folder cannot be created in the destination: the copy stops there
 };
 
 // Packs `files` into one MSZIP folder. The cabinet is written beside its final name and

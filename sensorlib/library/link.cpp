@@ -22,14 +22,21 @@ int Fail(int number) {
   return kCommFailure;
 }
 
-// One line byte by byte, bounded on the steady clock from the start of the line; every
-// wait is a short slice, so a silent instrument ends the line at the bound.
+// One line byte by byte, bounded from the start of the line. The bound runs on the steady
+// clock, not the wall clock's seconds: a clock set forward would end a line the instrument
+// is still sending with a time-out, one set back (or a pause past a minute, which the
+// seconds wrap) would stretch the wait of a silent instrument. The poll sleeps in short
+// slices that wake at the first byte; polling without a pause would hold a core for the
+// whole 30 s of every silent line.
 int ReadReplyLine(Port& port, char* buffer, std::size_t limit) {
   const auto start = std::chrono::steady_clock::now();
   const auto bound = std::chrono::milliseconds(LineTimeoutMs());
   std::size_t count = 0;
   for (;;) {
-    if (port.BytesAvailable() <= 0) {
+    const long waiting = port.BytesAvailable();
+    // A port that cannot say what it holds has failed; waiting on it would end as a time-out.
+    if (waiting < 0) return Fail(kErrSioGetc);
+    if (waiting == 0) {
       if (std::chrono::steady_clock::now() - start >= bound) return Fail(kErrTimeout);
       port.WaitForByte(20);
       continue;

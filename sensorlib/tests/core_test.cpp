@@ -1,15 +1,18 @@
 // The library's data-file layer and arithmetic, without an instrument.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -145,6 +148,40 @@ TEST(InstrumentLink, LineDownSendsNothing) {
   EXPECT_EQ(instrument.Commands(), std::vector<std::string>{"STR"});
   State().line_up = &PortDsrUp;
   EXPECT_EQ(CloseInstrumentLink(6), 0);
+  ::unsetenv("ORBANTH_COM7");
+}
+
+// A port that fails while the line is awaited ends the exchange with the read failure at
+// once, not with a time-out at the end of the wait.
+TEST(InstrumentLink, APortFailingWhileWaitingIsAReadFailure) {
+  sim::Cm3600dSimulator instrument;
+  instrument.SwitchOff(true);
+  ::setenv("ORBANTH_COM7", instrument.slave_path().c_str(), 1);
+  ::setenv("DRAVIK_LINE_TIMEOUT_MS", "20000", 1);
+  InitLibraryInstance("/nowhere");
+  State().port_index = 6;
+  ASSERT_EQ(OpenInstrumentLink(6, 5), 0);
+  const std::string slave = fs::canonical(instrument.slave_path()).string();
+  int port_fd = -1;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(entry.path(), ec).string() == slave) port_fd = std::stoi(entry.path().filename().string());
+  }
+  ASSERT_GE(port_fd, 0);
+  // Once the command is out, the port's descriptor turns into one that answers no queue query.
+  std::thread breaker([&] {
+    while (instrument.Commands().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    ::dup2(null_fd, port_fd);
+    ::close(null_fd);
+  });
+  char answer[40] = {};
+  const int result = SerialExchange("STR\r", answer, sizeof answer);
+  breaker.join();
+  EXPECT_EQ(result, kCommFailure);
+  EXPECT_EQ(State().error_number, kErrSioGetc);
+  CloseInstrumentLink(6);
+  ::unsetenv("DRAVIK_LINE_TIMEOUT_MS");
   ::unsetenv("ORBANTH_COM7");
 }
 

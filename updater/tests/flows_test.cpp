@@ -822,16 +822,30 @@ TEST_F(FlowTest, AnUnforeseenFailureAfterTheStopEndsTheFlowAndRestartsTheProgram
   EXPECT_TRUE(WaitFor([&] { return StartedPids(stub_->Log()).size() == 3; }));
 }
 
-// A cabinet that checks out but cannot be unpacked: a file and a folder of one name.
+// A cabinet that checks out but cannot be unpacked: a file and a folder of one name. The
+// file that cannot be created aborts the copy; the window still ends at "Finished" and is
+// closed before the box comes up.
 TEST_F(FlowTest, AFailedExtractionIsLoggedByTheFlowAndChangesNothing) {
   StartStub();
   const std::vector<std::pair<std::string, std::string>> clash = {{"DATA", "a file"}, {"DATA\\d.dat", "x"}};
   ServeHttp(MakeCabinet(std::string("P") + kNew + ".cab", clash, "FQN", kNew));
   auto before = State(data_);
-  prompter_->QueueAnswer(IDYES);
+  auto windows = std::make_shared<RecordingWindows>();
+  auto watching = std::make_shared<WindowWatchingPrompter>(*windows);
+  platform::prompt::InstallPrompter(watching);
+  core::ProgressWindows().Install(windows);
+  watching->QueueAnswer(IDYES);
   EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
-  EXPECT_THAT(Log(), ::testing::ContainsRegex("Decompression failed in FDICopy[^\n]*\n"
-                                              "[^\n]*\\[UPDATE\\] failed. ExtractCabFile failed."));
+  core::ProgressWindows().Reset();
+  platform::prompt::InstallPrompter(prompter_);
+  const std::string text = "Decompression failed in FDICopy ErrorCode:FDIERROR_USER_ABORT";
+  EXPECT_THAT(watching->Texts(), Contains(text));
+  ASSERT_FALSE(windows->steps.empty());
+  EXPECT_EQ(windows->steps.back(), (std::pair<std::string, int>("Finished", 100)));
+  EXPECT_THAT(watching->open_at_box, ::testing::Each(0));
+  // The log keeps the library's detail after the box's text.
+  EXPECT_THAT(Log(), ::testing::ContainsRegex(text + " Cannot extract [^\n]*\n"
+                                                     "[^\n]*\\[UPDATE\\] failed. ExtractCabFile failed."));
   EXPECT_EQ(State(data_), before);
   ExpectStubUndisturbed();
 

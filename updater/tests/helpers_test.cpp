@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/cab/cab.h"
 #include "updater/install.h"
@@ -68,6 +69,15 @@ TEST(MessageTest, JapaneseForAJapaneseUserElseEnglish) {
     ::setenv("LC_ALL", before.c_str(), 1);
   else
     ::unsetenv("LC_ALL");
+}
+
+// The extraction's messages name codes 10 and 11 both as the abort.
+TEST(MessageTest, DecompressionErrorNames) {
+  const std::pair<int, const char*> cases[] = {{0, "FDIERROR_NONE"},        {2, "FDIERROR_NOT_A_CABINET"},
+                                               {8, "FDIERROR_TARGET_FILE"}, {9, "FDIERROR_RESERVE_MISMATCH"},
+                                               {10, "FDIERROR_USER_ABORT"}, {11, "FDIERROR_USER_ABORT"},
+                                               {12, "UNKOWN_ERROR"},        {-1, "UNKOWN_ERROR"}};
+  for (const auto& [code, name] : cases) EXPECT_EQ(FdiErrorName(code), name) << code;
 }
 
 TEST(EntryNameTest, OnlyNamesInsideTheDestinationPass) {

@@ -8,6 +8,7 @@
 #include "app/editions/standard/standard_window_access.h"
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/tools/tool_dialogs.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -130,7 +131,8 @@ void RunSimulation(StandardWindowAccess& window, Simulation which) {
   core::WorkRecord& w = core::WorkTable[work];
   core::WorkProgressKind = kWorkProgressSimulation;
   window.DrawFormulaList();
-  // A missing target opens the simulation all the same, as colour only.
+  // A missing target opens the simulation all the same, as colour only. The word keeps the
+  // engine's meaning, as its weight tables read it: 2 image bands and texture, 3 texture only.
   core::TextureKind = std::max(0, AppearanceDataMode(work, -1));
   if (core::BaseDataReady.load() == 0) {
     engine::CalculateBaseData();
@@ -151,6 +153,7 @@ void RunSimulation(StandardWindowAccess& window, Simulation which) {
     if (own != -1) w.CoatType = own;
   }
   int result = platform::ui::IDCANCEL;
+  bool thickness_dialog = false;
   switch (which) {
     case Simulation::kGraph:
       result = RunSimulateGraph(coat);
@@ -161,6 +164,7 @@ void RunSimulation(StandardWindowAccess& window, Simulation which) {
     case Simulation::kImage: {
       const int variant = core::SettingsBlock.DeltaEVariantSetting;
       if (variant == 2 || variant == 20) {
+        thickness_dialog = true;
         result = RunSimulateMrt();
       } else {
         window.ShrinkAway();
@@ -170,7 +174,15 @@ void RunSimulation(StandardWindowAccess& window, Simulation which) {
       break;
     }
   }
-  if (result == platform::ui::IDOK && (trial || shows_candidate)) {
+  // The multi-angle (Audi 2000) judgement of the accepted formula is not computed: neither the
+  // trial nor the candidate record has a place for it, and where it would be kept is open.
+  if (result == platform::ui::IDOK && which == Simulation::kImage && !thickness_dialog && (trial || shows_candidate)) {
+    StoreShownSimulation(work, ShownSimulationPolicy{.measured_trial_only = true, .measured_part_only = true});
+  } else if (result == platform::ui::IDOK && (trial || shows_candidate)) {
+    // The manual simulation's own prediction is kept, not made again from the formula: it
+    // scales each coat by the film thickness set in the dialog and predicts over white where
+    // the work has no substrate, so a fresh prediction would store another paint than the one
+    // accepted.
     if (shows_candidate) {
       core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
       ColourBlock(o.PredictedSpectra, w.TargetSpectra, o.ColourValues);

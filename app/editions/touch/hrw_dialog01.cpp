@@ -525,9 +525,7 @@ void HRWDialog01::OnLButtonDown(unsigned, ui::Point pt) {
 
 void HRWDialog01::OnMouseMove(unsigned, ui::Point pt) {
   if (dragging_ == -1) return;
-  const int position = track_.PositionAt(pt.x);
-  if (position == WorkListTop) return;
-  WorkListTop = position;
+  WorkListTop = track_.PositionAt(pt.x);
   PaintWorkCards();
 }
 

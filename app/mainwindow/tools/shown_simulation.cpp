@@ -60,6 +60,50 @@ void PredictRecordImageBands(const core::WorkRecord& w, const core::GroupedFormu
 
 }  // namespace
 
+void StoreShownSimulation(int work, const ShownSimulationPolicy& policy, bool texture, bool image_bands) {
+  if (work < 0 || work >= core::kWorkCount) return;
+  core::WorkRecord& w = core::WorkTable[work];
+  const int t = core::CurrentHistoryStep;
+  const bool trial = t >= 0 && t < core::kHistorySteps;
+  core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  double de[10];
+  if (trial) {
+    core::HistoryRecord& h = core::HistoryTable[t];
+    if (policy.step_amount_to_work) engine::BatchSize(w) = engine::FinalWeight(h);
+    if (policy.repredict && policy.appearance) {
+      PredictRecordAppearance(w, {h.Formula, h.Slots, h.TrialSpectra, h.ColourValues, h.ImageStats, h.TextureValues});
+      if (h.TrialKind == 2) h.TrialKind = 1;  // the measurement no longer belongs to the formula
+    } else if (policy.repredict) {
+      const std::int32_t kind = h.TrialKind;
+      (policy.measured_part_only ? PredictTrialMeasuredPart : PredictTrialFormula)(w, h.Formula, h, de);
+      if (policy.measured_trial_only && kind != 2) h.TrialKind = kind;
+      if (texture) PredictRecordTexture(w, h.Formula, h.Slots, h.TextureValues);
+      if (image_bands) PredictRecordImageBands(w, h.Formula, h.ImageStats);
+    }
+    core::AccessHistoryData(work, t, core::kHistoryWrite);
+    if (policy.step_amount_to_work) core::AccessTargetData(work, core::kTargetWrite);
+    if (policy.repredict) core::ReferenceCorrectionSwitch.store(0);
+  } else {
+    if (policy.repredict && policy.appearance) {
+      PredictRecordAppearance(w,
+                              {o.Formula, o.Slots, o.PredictedSpectra, o.ColourValues, o.ImageStats, o.TextureValues});
+    } else if (policy.repredict) {
+      auto scratch = std::make_unique<core::HistoryRecord>();
+      scratch->Slots = o.Slots;
+      scratch->TrialSpectra = o.PredictedSpectra;
+      (policy.measured_part_only ? PredictTrialMeasuredPart : PredictTrialFormula)(w, o.Formula, *scratch, de);
+      o.PredictedSpectra = scratch->TrialSpectra;
+      std::copy(&scratch->ColourValues[0][0], &scratch->ColourValues[0][0] + 40, &o.ColourValues[0][0]);
+      if (texture) PredictRecordTexture(w, o.Formula, o.Slots, o.TextureValues);
+      if (image_bands) PredictRecordImageBands(w, o.Formula, o.ImageStats);
+    }
+    if (policy.appearance || policy.outputs_first_image)
+      core::WriteOutputsFirstImageOnly(work);
+    else
+      core::AccessOutputData(work, core::kOutputWriteAll, 0);
+  }
+}
+
 int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run,
                        const ShownSimulationPolicy& policy) {
   if (work < 0 || work >= core::kWorkCount) return platform::ui::IDCANCEL;
@@ -69,7 +113,6 @@ int RunShownSimulation(platform::ui::Window window, int work, const std::functio
     core::BaseDataReady.store(1);
   }
   const int t = core::CurrentHistoryStep;
-  const bool trial = t >= 0 && t < core::kHistorySteps;
   core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
   const std::int32_t kept_coat = w.CoatType;
   const bool substitute = policy.candidate_coat_type && t == -1;
@@ -89,44 +132,7 @@ int RunShownSimulation(platform::ui::Window window, int work, const std::functio
   const platform::gfx::Rect placed = window.GetWindowRect();
   if (policy.hide_window) window.MoveWindow(0, 0, 0, 0);
   const int answer = run ? run() : platform::ui::IDCANCEL;
-  if (answer == platform::ui::IDOK) {
-    double de[10];
-    if (trial) {
-      core::HistoryRecord& h = core::HistoryTable[t];
-      if (policy.step_amount_to_work) engine::BatchSize(w) = engine::FinalWeight(h);
-      if (policy.repredict && policy.appearance) {
-        PredictRecordAppearance(w, {h.Formula, h.Slots, h.TrialSpectra, h.ColourValues, h.ImageStats, h.TextureValues});
-        if (h.TrialKind == 2) h.TrialKind = 1;  // the measurement no longer belongs to the formula
-      } else if (policy.repredict) {
-        const std::int32_t kind = h.TrialKind;
-        (policy.measured_part_only ? PredictTrialMeasuredPart : PredictTrialFormula)(w, h.Formula, h, de);
-        if (policy.measured_trial_only && kind != 2) h.TrialKind = kind;
-        if (texture) PredictRecordTexture(w, h.Formula, h.Slots, h.TextureValues);
-        if (image_bands) PredictRecordImageBands(w, h.Formula, h.ImageStats);
-      }
-      core::AccessHistoryData(work, t, core::kHistoryWrite);
-      if (policy.step_amount_to_work) core::AccessTargetData(work, core::kTargetWrite);
-      if (policy.repredict) core::ReferenceCorrectionSwitch.store(0);
-    } else {
-      if (policy.repredict && policy.appearance) {
-        PredictRecordAppearance(
-            w, {o.Formula, o.Slots, o.PredictedSpectra, o.ColourValues, o.ImageStats, o.TextureValues});
-      } else if (policy.repredict) {
-        auto scratch = std::make_unique<core::HistoryRecord>();
-        scratch->Slots = o.Slots;
-        scratch->TrialSpectra = o.PredictedSpectra;
-        (policy.measured_part_only ? PredictTrialMeasuredPart : PredictTrialFormula)(w, o.Formula, *scratch, de);
-        o.PredictedSpectra = scratch->TrialSpectra;
-        std::copy(&scratch->ColourValues[0][0], &scratch->ColourValues[0][0] + 40, &o.ColourValues[0][0]);
-        if (texture) PredictRecordTexture(w, o.Formula, o.Slots, o.TextureValues);
-        if (image_bands) PredictRecordImageBands(w, o.Formula, o.ImageStats);
-      }
-      if (policy.appearance || policy.outputs_first_image)
-        core::WriteOutputsFirstImageOnly(work);
-      else
-        core::AccessOutputData(work, core::kOutputWriteAll, 0);
-    }
-  }
+  if (answer == platform::ui::IDOK) StoreShownSimulation(work, policy, texture, image_bands);
   if (substitute) w.CoatType = kept_coat;
   if (policy.hide_window)
     window.MoveWindow(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);

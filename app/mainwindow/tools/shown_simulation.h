@@ -51,4 +51,10 @@ struct ShownSimulationPolicy {
 int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run,
                        const ShownSimulationPolicy& policy);
 
+// What the dialog's OK leaves for `work`: the shown trial or candidate predicted again as the
+// policy says (`texture` and `image_bands` as the policy gave them for the TextureKind the
+// dialog opened with) and its file written.
+void StoreShownSimulation(int work, const ShownSimulationPolicy& policy, bool texture = false,
+                          bool image_bands = false);
+
 }  // namespace app

@@ -27,10 +27,9 @@ extern std::int32_t ShownImageIndex;      // the "Image" bar
 // The size of the sample images the other windows analyse; the viewer sets 512 x 384.
 extern std::int32_t SampleImageWidth, SampleImageHeight;
 
-// Full scales of the difference graphs; entry 0 is only the lower bound of the search.
-// Doubles: only 0.1 is not exact in single precision, and a largest difference less than
-// 1.5e-9 above it is the one case that would choose another step.
-inline constexpr std::array<double, 12> ColorDiffScaleSteps = {0, 0.1, 0.25, 0.5, 1, 2.5, 5, 10, 20, 25, 50, 100};
+// Full scales of the difference graphs, single precision; entry 0 is only the lower bound of
+// the search.
+inline constexpr std::array<float, 12> ColorDiffScaleSteps = {0, 0.1f, 0.25f, 0.5f, 1, 2.5f, 5, 10, 20, 25, 50, 100};
 // Full scales of the reflectance graphs, percent.
 inline constexpr std::array<double, 23> ReflectanceScaleSteps = {
     0.1, 0.2, 0.3, 0.5, 0.8, 1, 2, 3, 4, 5, 8, 10, 20, 30, 40, 50, 80, 100, 120, 150, 200, 250, 300};

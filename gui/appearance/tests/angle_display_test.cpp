@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 
+#include "appearance/cg/spectral_export.h"
 #include "core/data/records/delimited_text.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_display_state.h"
+#include "core/data/state/cg_image_bands.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
@@ -149,6 +153,45 @@ TEST_F(AngleDisplayTest, ALabValueWithoutAMagnitudeTakesTheLargestScale) {
       d.Click(ui::IDCANCEL);
     });
   }
+}
+
+// The exporter's worker is held back, so the material it was handed can be read.
+class HeldCgRunner final : public ::appearance::CgProgressRunner {
+ public:
+  void Run(::appearance::CgWorker) override { ++runs; }
+  int runs = 0;
+};
+
+// "BRDF" hands over the CG image bands as floats, the sample code bit for bit in the first.
+TEST_F(AngleDisplayTest, BrdfHandsOverTheCgImageBandsUnderTheSampleCode) {
+  const auto runner = std::make_shared<HeldCgRunner>();
+  ::appearance::CgProgressRunners().Install(runner);
+  const core::SettingsRecord settings = core::SettingsBlock;
+  core::SettingsBlock.CgOutputTypeSetting = 2;  // the spectral export, which runs on a worker
+  core::SettingsBlock.BrdfResourceSetting = 3;
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 7; ++b) core::CgImageBands[a][b] = 1.5 + 10 * a + b;
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 2;
+  const std::int32_t code = 0x00012345;
+  std::memcpy(&core::OutputTable[2].ImageValues[0], &code, sizeof code);
+  CZQSimulate5 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kBrdf);
+    d.Click(ui::IDCANCEL);
+  });
+  ::appearance::CgProgressRunners().Reset();
+  core::SettingsBlock = settings;
+  core::OutputTable[2].ImageValues[0] = 0.0f;
+  core::CurrentOutput = 0;
+  for (auto& row : core::CgImageBands) std::fill(std::begin(row), std::end(row), 0.0);
+  ASSERT_EQ(runner->runs, 1);
+  ::appearance::CgTransferred handed;
+  ::appearance::TakeOverCgSample(handed);
+  std::int32_t first = 0;
+  std::memcpy(&first, &handed.image_bands[0], sizeof first);
+  EXPECT_EQ(first, code);
+  for (int k = 1; k < 21; ++k) EXPECT_EQ(handed.image_bands[k], 1.5f + 10 * (k / 7) + k % 7) << k;
 }
 
 // TRI, AB, LA and LB show their released pictures, each button the size of its picture.

@@ -50,8 +50,11 @@ double WheelDistance(int mode, int position) {
   }
 }
 
-int ChooseScaleIndex(std::span<const double> table, double m, const graphs::SteppedScaleRule& rule, int automatic,
-                     int& stored, bool zero_reads_one) {
+namespace {
+
+template <typename Step>
+int ChooseIndex(std::span<const Step> table, double m, const graphs::SteppedScaleRule& rule, int automatic, int& stored,
+                bool zero_reads_one) {
   const int last = static_cast<int>(table.size()) - 1;
   if (automatic == 1) {
     stored = graphs::SteppedScaleIndex(table, m, rule);
@@ -59,6 +62,18 @@ int ChooseScaleIndex(std::span<const double> table, double m, const graphs::Step
   }
   const int index = std::clamp(static_cast<int>(stored), 0, last);
   return index == 0 && zero_reads_one ? std::min(1, last) : index;
+}
+
+}  // namespace
+
+int ChooseScaleIndex(std::span<const double> table, double m, const graphs::SteppedScaleRule& rule, int automatic,
+                     int& stored, bool zero_reads_one) {
+  return ChooseIndex(table, m, rule, automatic, stored, zero_reads_one);
+}
+
+int ChooseScaleIndex(std::span<const float> table, double m, const graphs::SteppedScaleRule& rule, int automatic,
+                     int& stored, bool zero_reads_one) {
+  return ChooseIndex(table, m, rule, automatic, stored, zero_reads_one);
 }
 
 double DifferenceScale(double m) {

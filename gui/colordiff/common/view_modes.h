@@ -26,6 +26,8 @@ double WheelDistance(int mode, int position);
 // `zero_reads_one`).
 int ChooseScaleIndex(std::span<const double> table, double m, const graphs::SteppedScaleRule& rule, int automatic,
                      int& stored, bool zero_reads_one = true);
+int ChooseScaleIndex(std::span<const float> table, double m, const graphs::SteppedScaleRule& rule, int automatic,
+                     int& stored, bool zero_reads_one = true);
 
 // The full scale of the difference graphs (ColorDiffScaleSteps, first bracket with m on
 // either edge, 100 above) under ColorDiffAutoScale and ColorDiffScaleIndex.

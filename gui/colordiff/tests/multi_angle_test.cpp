@@ -732,9 +732,11 @@ TEST_F(MultiAngleViewsTest, MetamerismPanelsUnderEveryIlluminantAndObserver) {
   EXPECT_EQ(Count(values, "TextOut("), 10 * (2 + 4 + 4 * 5));
   EXPECT_TRUE(Has(values, "\"  2:") && !Has(values, "\"  6:"));
   EXPECT_EQ(Occurrences(values, "\"  5:  0.00\""), 10);  // equal at slot 4: no difference
+  // The steps are single precision: a largest difference between 0.1 and 0.1f still lies
+  // within the first step.
   struct Case {
     double largest, scale;
-  } cases[] = {{0, 0.1}, {1.0, 1.0}, {1.01, 2.5}, {150, 100}};
+  } cases[] = {{0, 0.1f}, {0.1000000005, 0.1f}, {1.0, 1.0}, {1.01, 2.5}, {150, 100}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(MultiAngleMetamerismScale(c.largest), c.scale) << c.largest;
 }
 

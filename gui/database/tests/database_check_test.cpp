@@ -12,14 +12,18 @@
 #include <vector>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/database_set.h"
 #include "core/data/state/merge_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "database/hit_list.h"
 #include "database/maintenance/entry_check.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
 #include "database/tests/evaluation_fixture.h"
 #include "gui/database/database_check_core.h"
 #include "gui/database/database_check_dialog.h"
 #include "gui/database/database_check_painters.h"
+#include "gui/database/entry_editor.h"
 #include "gui/graphs/ring_target.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
@@ -511,6 +515,30 @@ TEST_F(DatabaseCheckTest, WindowStepsRunsAndReturns) {
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{
                                  "Data Check Completed. Check Result is Zero. There is nothing mistake Coat Type."});
   EXPECT_EQ(DBHitTable.count, 4);
+}
+
+// Data Edit edits the entry under check whole, in the hit's own set, and leaves the set the
+// check was given selected.
+TEST_F(DatabaseCheckTest, DataEditStoresTheWholeEntryAndKeepsTheChecksSet) {
+  Entries({Pass(), Pass()});
+  core::DBSetSelector = ::database::kUserSet;
+  testkit::OnNextModal([](testkit::Driver& d) {
+    d.Type(edit_id::kComment, "checked again");
+    d.Leave(edit_id::kComment);
+    d.Click(ui::IDOK);
+  });
+  CDBCheck dialog;
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    d.Click(check_id::kDataEdit);
+    EXPECT_EQ(testkit::PendingModalScripts(), 0u);
+    EXPECT_EQ(core::DBSetSelector, ::database::kUserSet);
+    d.Click(ui::IDCANCEL);
+  });
+  core::DBSetSelector = ::database::kGeneralSet;
+  ASSERT_EQ(::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, 0, 0), 0);
+  ::database::LoadedRecords r;
+  ::database::UnpackLoadedRecords(r);
+  EXPECT_EQ(std::string(r.comment.comment), "checked again");
 }
 
 // Opened by the merge in its automatic mode, the window runs the filter inside its opening:

@@ -313,6 +313,9 @@ TEST_F(EntryEditorTest, TheGeometryBarPagesFiveGeometriesAndTheImageBarOneAngle)
     EXPECT_EQ(geometry.nPage, 5u);
     EXPECT_EQ(angle.nMax, 2);
     EXPECT_EQ(angle.nPage, 1u);
+    EXPECT_EQ(d.Text(edit_id::kGeometryBar), "ANGL");
+    EXPECT_EQ(d.Text(edit_id::kImageAngleBar), "IMG");
+    for (int frame : edit_id::kHiddenFrames) EXPECT_FALSE(d.Visible(frame)) << frame;
     d.Scroll(edit_id::kGeometryBar, ui::SB_RIGHT);
     EXPECT_EQ(d.Get<ui::ScrollBar>(edit_id::kGeometryBar).GetScrollPos(), 2);  // geometries 3-7 shown
     d.Scroll(edit_id::kImageAngleBar, ui::SB_THUMBPOSITION, 2);

@@ -162,8 +162,8 @@ TEST(CandidateEffectScaleTest, AutomaticStepsAndTheManualLowerBound) {
     double de, scale;
     int step;
   } const cases[] = {
-      {1, 0, 0.0, 0.1, 1},  {1, 0, 0.5, 0.5, 3}, {1, 0, 100, 100, 11},
-      {1, 0, 250, 100, 11}, {0, 4, 9.0, 1, 4},   {0, 0, 9.0, 0.1, 0},  // a stored 0 reads as the lowest step
+      {1, 0, 0.0, 0.1f, 1}, {1, 0, 0.5, 0.5, 3}, {1, 0, 100, 100, 11},
+      {1, 0, 250, 100, 11}, {0, 4, 9.0, 1, 4},   {0, 0, 9.0, 0.1f, 0},  // a stored 0 reads as the lowest step
   };
   for (const Case& c : cases) {
     core::ColorDiffAutoScale = c.autoscale;

@@ -281,6 +281,42 @@ TEST_F(CabTest, UndecodableBlockFailsTestAndExtractsNothing) {
   }
 }
 
+// Each failure of an extraction comes with its kind in the decompression library's numbering.
+TEST_F(CabTest, FailedExtractionsNameTheirKind) {
+  const auto data = MakeDataFolder();
+  std::vector<FileToPack> files;
+  ASSERT_TRUE(FilesUnder(data, files).ok);
+  const auto good = root_ / "good.cab";
+  ASSERT_TRUE(Create(good, files).ok);
+  std::string flipped = ReadAll(good);
+  flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x10);
+  WriteAll(root_ / "flipped.cab", flipped);
+  WriteAll(root_ / "junk.cab", "not a cabinet at all");
+  WriteAll(root_ / "blocked" / "sub", "a file where the cabinet has a folder");
+  const auto unsafe = root_ / "unsafe.cab";
+  WriteRawCabinet(unsafe, {{"..\\evil.txt", "evil"}});
+  struct Case {
+    stdfs::path cabinet, destination;
+    int kind;
+  };
+  const Case cases[] = {
+      {root_ / "absent.cab", root_ / "o1", kCabinetNotFound},
+      {root_ / "junk.cab", root_ / "o2", kNotACabinet},
+      {root_ / "flipped.cab", root_ / "o3", kCorruptCabinet},
+      {good, root_ / "blocked", kUserAbort},             // a file cannot be created
+      {good, root_ / "junk.cab" / "below", kUserAbort},  // nor the destination
+      {unsafe, root_ / "o4", kUserAbort},
+  };
+  for (const Case& c : cases) {
+    const auto r = Extract(c.cabinet, c.destination);
+    EXPECT_FALSE(r.ok) << c.cabinet << " " << c.destination;
+    EXPECT_EQ(r.extract_error, c.kind) << c.cabinet << " " << c.destination << ": " << r.message;
+  }
+  const auto r = Extract(good, root_ / "o5");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.extract_error, 0);
+}
+
 TEST_F(CabTest, ExtractRefusesNamesThatLeaveTheDestination) {
   const auto cab = root_ / "evil.cab";
   WriteRawCabinet(cab, {{"..\\evil.txt", "evil"},

@@ -18,6 +18,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/texture/image_band_prediction.h"
 #include "gui/candidates/candidate_dialog.h"
 #include "gui/conditions/set_mode_dialog.h"
@@ -142,6 +143,34 @@ TEST_F(LaunchersTest, SimulationThreeShrinksTheWindowOnlyForTheImageSimulation) 
   EXPECT_EQ(opened_, (std::vector<std::string>{"image", "mrt"}));
   EXPECT_EQ(std::count(window_.events.begin(), window_.events.end(), "shrink"), 1);
   EXPECT_EQ(std::count(window_.events.begin(), window_.events.end(), "restore"), 1);
+}
+
+// The appearance simulation's OK: the stored formula is predicted again over the work's
+// substrate and the step saved with it (a step entered by hand keeps its kind); the
+// thickness simulation's prediction is kept as it stored it.
+TEST_F(LaunchersTest, AnAcceptedImageSimulationPredictsTheStoredFormulaAgain) {
+  core::CurrentHistoryStep = 0;
+  core::WorkRecord& w = core::WorkTable[kWork];
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.TrialKind = 0;
+  h.Formula.Ids[0] = 0, h.Formula.Amounts[0] = 50.0;
+  const core::AngleSpectra stored = Sample(0.25, 0.5, 12.0);
+  edit_ = [&] { h.TrialSpectra = stored; };
+  core::SettingsBlock.DeltaEVariantSetting = 20;
+  Simulation3FromMainWindow(window_);
+  EXPECT_EQ(h.TrialSpectra[2][10], stored[2][10]) << "the thickness simulation's own prediction";
+  core::SettingsBlock.DeltaEVariantSetting = 14;
+  Simulation3FromMainWindow(window_);
+  core::AngleSpectra expected{};
+  engine::SimulateFormulaReflectance(engine::GroupsOf(h.Formula), expected, w.SubstrateSpectra);
+  ASSERT_NE(expected[2][10], stored[2][10]);
+  EXPECT_DOUBLE_EQ(h.TrialSpectra[2][10], expected[2][10]);
+  const core::ColourTriple s = core::SpectrumToLab(expected[2]), t = core::SpectrumToLab(w.TargetSpectra[2]);
+  EXPECT_NEAR(h.ColourValues[2][0], s[0] - t[0], 1e-9);
+  EXPECT_EQ(h.TrialKind, 0);
+  ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryRead), 0);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[0].TrialSpectra[2][10], expected[2][10]) << "saved with the step";
+  EXPECT_EQ(opened_, (std::vector<std::string>{"mrt", "image"}));
 }
 
 TEST_F(LaunchersTest, SimulationOneWritesTheRepredictionIntoThePartnersOutputs) {

@@ -1798,6 +1798,38 @@ TEST_F(TouchWindowTest, ChoosingAWorkDropsTheReferenceCorrection) {
   });
 }
 
+// While the thumb is dragged every move paints the cards, one that stays on the same list
+// position too.
+TEST_F(TouchWindowTest, DraggingTheListThumbPaintsTheCardsOnEveryMove) {
+  const std::filesystem::path file = platform::fs::HostPath(TouchPicturePath("HRW_scrollH.bmp"));
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(platform::gfx::Image::Create(40, 16).Save(file));
+  const int status = core::PaintDataSetStatus;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(1, 0);
+    core::PaintDataSetStatus = 0;
+    HRWDialog01& page = window.Screen1();
+    HRWDialog01::WorkListTop = 0;
+    ASSERT_GT(page.Track().thumb_length, 2);
+    const int x = page.Track().ThumbLeft(0) + page.Track().thumb_length / 2;
+    ASSERT_EQ(page.Track().PositionAt(x + 1), 0);
+    page.OnLButtonDown(0, {x, 60});
+    platform::ui::input::RecordDrawing(page, true);
+    page.OnMouseMove(0, {x + 1, 60});
+    EXPECT_EQ(HRWDialog01::WorkListTop, 0);
+    EXPECT_FALSE(platform::ui::input::RecordedDrawing(page).empty()) << "the unchanged position is painted again";
+    page.OnLButtonUp(0, {x + 1, 60});
+    platform::ui::input::ClearDrawing(page);
+    page.OnMouseMove(0, {x + 200, 60});
+    EXPECT_TRUE(platform::ui::input::RecordedDrawing(page).empty()) << "no drag after the release";
+    platform::ui::input::RecordDrawing(page, false);
+    window.EndDialog(0);
+  });
+  core::PaintDataSetStatus = status;
+  std::filesystem::remove(file);
+}
+
 // Showing screen two takes up the work as its files hold it: the last trial is the shown
 // step and the first trial's result the selected one.
 TEST_F(TouchWindowTest, ShowingScreenTwoSelectsTheResultTheFirstTrialCameFrom) {

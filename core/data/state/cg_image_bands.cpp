@@ -1,0 +1,7 @@
+#include "core/data/state/cg_image_bands.h"
+
+namespace core {
+
+double CgImageBands[kCgImageAngles][kCgImageBandCount] = {};
+
+}  // namespace core
