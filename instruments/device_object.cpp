@@ -3,6 +3,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "instruments/instrument_reply.h"
+#include "instruments/protocols.h"
 #include "platform/prompt/prompt.h"
 
 namespace instruments {
@@ -17,7 +18,7 @@ class NoDevices : public DialogDeviceSource {
 core::ServiceSlot<DialogDeviceSource> dialog_devices("instruments::DialogDevices", std::make_shared<NoDevices>());
 
 int Fail(const char* text) {
-  platform::prompt::MessageBox(text, "", platform::prompt::MB_OK);
+  ShowDeviceMessage(text, platform::prompt::MB_OK);
   return -1;
 }
 

@@ -788,7 +788,12 @@ int RunUpdater(const std::vector<std::string>& args, const RunConfig& config) {
     if (!endpoint) return Fail(c, "[UPDATE] " + error), kRefused;
     c.endpoint = *endpoint;
   }
-  c.main_program = LoadMainProgram(config.settings);
+  {
+    std::string error;
+    auto program = LoadMainProgram(config.settings, code, tokens[2], error);
+    if (!program) return Fail(c, "[UPDATE] " + error), kRefused;
+    c.main_program = std::move(*program);
+  }
   c.program_folder = c.main_program.program_folder;
   int result = 0;
   if (code == "FQN" || code == "WQB")

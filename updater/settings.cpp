@@ -79,10 +79,38 @@ bool StoreCredentials(const stdfs::path& settings, const std::string& code, cons
          platform::ini::WriteString(settings, code, "Password", *sealed);
 }
 
-MainProgram LoadMainProgram(const stdfs::path& settings) {
+std::optional<std::string> MainProgramName(const std::string& code, const std::string& suffix) {
+  if (code == "FQN" || code == "WQB") return "C:\\Corvane\\TL_HRW\\TL_HRW1.exe";
+  if (code == "RDM") return "C:\\Corvane\\TL_RDM\\TL_RDM2.exe";
+  if (code != "STD") return std::nullopt;
+  // The suffix comes from the command line: it may name a file, never another folder.
+  if (suffix.empty() || suffix.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos ||
+      suffix.find("..") != std::string::npos)
+    return std::nullopt;
+  return "C:\\Corvane\\TL_STD\\TL_STD_" + suffix + ".exe";
+}
+
+std::optional<MainProgram> LoadMainProgram(const stdfs::path& settings, const std::string& code,
+                                           const std::string& suffix, std::string& error) {
+  const auto name = MainProgramName(code, suffix);
+  if (!name) {
+    error = "no main program of " + code + " is named by \"" + suffix + "\"";
+    return std::nullopt;
+  }
   MainProgram m;
+  // The setting serves an installation that keeps its program elsewhere (a package's bin folder).
   const std::string exe = platform::ini::ReadString(settings, "Program", "Executable", "");
-  m.executable = exe.empty() ? platform::process::CurrentExecutable().parent_path() / "orbanth" : stdfs::path(exe);
+  std::error_code ec;
+  if (!exe.empty()) {
+    m.executable = exe;
+  } else if (const stdfs::path own = platform::fs::HostPath(*name); stdfs::is_regular_file(own, ec)) {
+    m.executable = own;
+  } else {
+    // The code's program is not installed: the one program beside the updater is what runs on
+    // the data. Stopping by a name no program has would stop nothing and replace the data
+    // under the running program.
+    m.executable = platform::process::CurrentExecutable().parent_path() / "orbanth";
+  }
   const std::string lock = platform::ini::ReadString(settings, "Program", "LockFile", "");
   m.lock_file = lock.empty() ? platform::fs::DriveRoot() / (m.executable.stem().string() + ".lock") : stdfs::path(lock);
   m.quit_timeout_ms = platform::ini::ReadInt(settings, "Program", "QuitTimeoutMs", 60000);

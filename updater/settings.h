@@ -43,8 +43,15 @@ struct MainProgram {
   std::filesystem::path program_folder;
 };
 
-// Executable: the setting, else "orbanth" beside the running updater. Lock file: the
-// setting, else "<name>.lock" in the drive root, as the main program takes it.
-MainProgram LoadMainProgram(const std::filesystem::path& settings);
+// The program a server code stops and restarts: "C:\Corvane\TL_HRW\TL_HRW1.exe" (FQN, WQB),
+// "C:\Corvane\TL_RDM\TL_RDM2.exe" (RDM), "C:\Corvane\TL_STD\TL_STD_<suffix>.exe" (STD, the
+// suffix the third argument). nullopt for another code and for a suffix with a separator or "..".
+std::optional<std::string> MainProgramName(const std::string& server_code, const std::string& suffix);
+
+// Executable: the setting, else the code's program (MainProgramName) where it is installed,
+// else "orbanth" beside the running updater. Lock file: the setting, else "<name>.lock" in the
+// drive root, as the main program takes it. nullopt with a reason when the code names no program.
+std::optional<MainProgram> LoadMainProgram(const std::filesystem::path& settings, const std::string& server_code,
+                                           const std::string& suffix, std::string& error);
 
 }  // namespace updater

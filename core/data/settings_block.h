@@ -170,6 +170,9 @@ struct MeasureConditionsRecord {
 
 extern MeasureConditionsRecord MeasureConditions;  // user-interface thread; workers read it
 
+// The gate of the commands that need the work's data.
+inline bool MeasureConditionsStarted() { return MeasureConditions.Started == 1; }
+
 // MeasureConditions.MeasureType as `type` while it lives, put back after: the record calls that
 // store or read a work's first image angle only.
 class ScopedMeasureType {

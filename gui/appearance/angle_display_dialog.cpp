@@ -652,8 +652,7 @@ void CZQSimulate5::OnBrdf() {
   for (int r = 0; r < geometries; ++r)
     for (int b = 0; b < bands; ++b) spectra[r][b] = core::AngleViewSpectra[r][b];
   float image_bands[core::kCgImageAngles][core::kCgImageBandCount];
-  for (int a = 0; a < core::kCgImageAngles; ++a)
-    for (int b = 0; b < core::kCgImageBandCount; ++b) image_bands[a][b] = static_cast<float>(core::CgImageBands[a][b]);
+  core::CgImageBandFloats(image_bands);
   // The sample code stands in place of the first band value, as the export reads it.
   std::memcpy(&image_bands[0][0], &core::BrdfSampleCode, sizeof(float));
   const core::TextureValues texture = core::MeasurementResult.TextureValues;

@@ -12,6 +12,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_display_state.h"
 #include "core/data/state/bidirectional_state.h"
+#include "core/data/state/cg_image_bands.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/gonio_state.h"
 #include "core/data/state/graph_view_state.h"
@@ -590,7 +591,8 @@ void CZQSimulate6::OnToCg() {
   const int bands = std::clamp(static_cast<int>(core::MeasureConditions.InstrumentBandCount), 0, 35);
   for (int r = 0; r < std::clamp(static_cast<int>(core::Sim6GeometryCount), 0, ::appearance::kCgRows); ++r)
     std::copy_n(core::SideSpectra[side][r], bands, spectra[r].begin());
-  float image_bands[3][7] = {};
+  float image_bands[core::kCgImageAngles][core::kCgImageBandCount];
+  core::CgImageBandFloats(image_bands);
   // The side's sample code, the first of its six values, stands bit for bit in place of the
   // first band value, as the export reads it.
   std::memcpy(&image_bands[0][0], &core::SideEffectValues[side].image_values[0], sizeof(float));

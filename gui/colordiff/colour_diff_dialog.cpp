@@ -649,7 +649,7 @@ int RunColourDifference() {
 bool OpenFromMainWindow(const std::function<void()>& before, const std::function<void()>& after) {
   // One gate for every main window, the tablet's included: before the start-up has loaded the
   // measuring conditions the viewer would compare spectra over geometries and bands not known.
-  if (core::MeasureConditions.Started != 1) return false;
+  if (!core::MeasureConditionsStarted()) return false;
   before();
   RunColourDifference();
   core::ReportType = core::kFormulaReport;

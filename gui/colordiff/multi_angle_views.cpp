@@ -793,6 +793,8 @@ void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, cons
           colour = surface;
         }
       }
+      // Each curve ends at the set's last band: the bands past it hold nothing, and a line to
+      // them would draw a reflectance of 0 that was never measured.
       for (int g = 0; g < 5; ++g) {
         for (int b = 0; b < bands; ++b) add(g, b);
         close_run();

@@ -409,12 +409,14 @@ void ScatterView::OnGraphTypeChange() { SetGraphType(GetDlgItem<ui::ComboBox>(kG
 
 void ScatterView::SetGraphType(int s) {
   if (s < 0 || s >= static_cast<int>(policy_.graph_types.size())) return;
-  core::ScatterGraphType = s;
-  PaintIndicators();
   if (policy_.window == View3DWindow::kDifference) {
-    // The flat difference graphs are seen from above.
+    // The flat difference graphs are seen from above; the view turns before the type changes.
     Preset(s >= 2 && s <= 4 ? graphs::ViewButton::kAb : graphs::ViewButton::kTri);
+    core::ScatterGraphType = s;
+    PaintIndicators();
   } else {
+    core::ScatterGraphType = s;
+    PaintIndicators();
     FillScaleXList();
     Preset(graphs::ViewButton::kTri);
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/colour_diff_state.h"
@@ -21,6 +22,7 @@
 #include "database/hit_list_exports.h"
 #include "database/hit_loading.h"
 #include "database/maintenance/entry_check.h"
+#include "database/store/db_records.h"
 #include "database/store/entry_registration.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
@@ -642,6 +644,9 @@ bool FillAccuracyFromHit(int hit) {
   in.SubstrateSpectra = e.substrate;
   std::copy(&e.standard_image_bands[0][0], &e.standard_image_bands[0][0] + 21, &in.StandardBands[0][0]);
   std::copy(&e.image_bands[0][0], &e.image_bands[0][0] + 21, &in.TrialBands[0][0]);
+  // The read leaves the entry's and the step's three image angles in the store's blocks.
+  in.StandardImageStats = ::database::DBEntryImageBlocks;
+  in.TrialImageStats = ::database::DBStepImageBlocks;
   // Both forms share the step's formula bytes: only the form of the step's coat code is a
   // formula, and a step of an unknown code hands over none.
   if (core::IsGroupedCoatCode(e.coat_code))
@@ -655,6 +660,9 @@ bool FillAccuracyFromHit(int hit) {
       in.SlotAmounts[k] = e.slots.Amounts[k];
     }
   in.StructureCode = e.coat_code;
+  constexpr int kEntryPart = 0, kStepPart = 1;
+  core::FillAccuracyImagePaths(core::kImageSourceDatabase, kEntryPart, kStepPart, DBHitTable.entry[hit],
+                               DBHitTable.step[hit]);
   return true;
 }
 

@@ -374,25 +374,34 @@ void ApplyHueShift(int row, int column, double value) {
   s.HueShift[row][3] = mix.lch[1] - ref.lch[1];
 }
 
+MixTargets CurrentTargets() {
+  const core::LedMixerStateRecord& s = core::LedMixerState;
+  MixTargets t;
+  t.spectrum = s.TargetSpectrum;
+  for (int p = 0; p < 5; ++p)
+    for (int k = 0; k < 3; ++k) t.lab[p][k] = s.TargetLab[p][k];
+  t.x = s.SearchX;
+  t.y = s.SearchY;
+  t.cct = s.SearchCct;
+  t.ga = s.SearchGa;
+  t.ra = s.SearchRa;
+  t.duv = s.SearchDuv;
+  t.reference_light = TakeReferenceLight();
+  t.ra_observer = core::SettingsBlock.ObserverSetting;
+  return t;
+}
+
 MixTargets PrepareCalc() {
   core::LedMixerStateRecord& s = core::LedMixerState;
   double largest = 0;
   for (double v : s.TargetSpectrum) largest = std::max(largest, v);
   if (largest != 0)
     for (double& v : s.TargetSpectrum) v /= largest;
-  MixTargets t;
-  t.spectrum = s.TargetSpectrum;
   for (int p = 0; p < 5; ++p)
-    for (int k = 0; k < 3; ++k) s.TargetLab[p][k] = t.lab[p][k] = s.Mix[p].lab[k];
-  t.x = s.TypedX;
-  t.y = s.TypedY;
-  t.cct = s.TypedCct;
-  t.ga = s.TypedGa;
-  t.ra = s.TypedRa;
-  t.duv = s.TypedDuv;
-  t.reference_light = TakeReferenceLight();
-  t.ra_observer = core::SettingsBlock.ObserverSetting;
-  return t;
+    for (int k = 0; k < 3; ++k) s.TargetLab[p][k] = s.Mix[p].lab[k];
+  s.SearchX = s.TypedX, s.SearchY = s.TypedY, s.SearchCct = s.TypedCct;
+  s.SearchGa = s.TypedGa, s.SearchRa = s.TypedRa, s.SearchDuv = s.TypedDuv;
+  return CurrentTargets();
 }
 
 std::array<double, core::kLedChannels> SearchCalc(const MixTargets& targets, std::atomic<long>* evaluations) {

@@ -57,9 +57,13 @@ void OptimiseIntensities(double intensities[core::kLedChannels], int passes, boo
 
 void ApplyHueShift(int row, int column, double value);
 
+// The targets as LedMixerState holds them (the search targets of the last Calc., TargetLab and
+// the target spectrum as they stand); nothing is changed.
+MixTargets CurrentTargets();
 // Calc.: the targets from LedMixerState, the search from 50 % everywhere. PrepareCalc
-// normalises the target spectrum and copies the targets; SearchCalc may run on a worker;
-// FinishCalc stores the result, the mix, its colours and figures.
+// normalises the target spectrum, takes TargetLab from the mix side and the search targets from
+// the typed ones, and gives them; SearchCalc may run on a worker; FinishCalc stores the result,
+// the mix, its colours and figures.
 MixTargets PrepareCalc();
 std::array<double, core::kLedChannels> SearchCalc(const MixTargets& targets, std::atomic<long>* evaluations = nullptr);
 void FinishCalc(const std::array<double, core::kLedChannels>& result, const MixTargets& targets);

@@ -65,7 +65,7 @@ const ui::DialogTemplate& LedPageTemplate() {
         {c5::kDuv, ControlKind::kEdit, "", 92, 21, 28, 12, kEditStyle},
         {-1, ControlKind::kStatic, "G", 125, 23, 6, 9},
         {c5::kGa, ControlKind::kEdit, "", 133, 21, 28, 12, kEditStyle},
-        {-1, ControlKind::kStatic, "Ra Type", 6, 35, 25, 8},
+        {-1, ControlKind::kStatic, "Ra Type", 6, 33, 25, 8},
         {c5::kRaTypeLamp[0], ControlKind::kFrame, "", 33, 33, 4, 10},
         {c5::kRaTypeButton[0], ControlKind::kButton, "Black Body", 37, 33, 39, 10},
         {c5::kRaTypeLamp[1], ControlKind::kFrame, "", 79, 33, 4, 10},
@@ -80,7 +80,7 @@ const ui::DialogTemplate& LedPageTemplate() {
         {-1, ControlKind::kGroupBox, "Channel Control", 4, 127, 165, 134},
         {-1, ControlKind::kStatic, "Light", 8, 265, 25, 9},
         {c5::kLightEdit, ControlKind::kEdit, "", 35, 263, 32, 12, kEditStyle},
-        {c5::kLightBar, ControlKind::kScrollBar, "", 72, 264, 55, 10},
+        {c5::kLightBar, ControlKind::kScrollBar, "", 72, 263, 55, 10},
         {-1, ControlKind::kStatic, "Spot-Diffuse", 128, 265, 40, 9},
         {c5::kCalc, ControlKind::kButton, "Calc.", 4, 278, 30, 12},
         {c5::kClear, ControlKind::kButton, "Clear", 35, 278, 30, 12},
@@ -270,7 +270,7 @@ void CMeasureVarC5::Recompute() {
   s.MixedSpectrum31 = ResampleTo31(s.MixedSpectrum);
   for (int j = 0; j < 31; ++j) core::SideSpectra[0][0][core::kSideBand400 + j] = s.MixedSpectrum31[j];
   ComputeSampleColours(s.MixedSpectrum);
-  MixTargets t = PrepareCalc();
+  const MixTargets t = CurrentTargets();
   MixTerms figures;
   for (int k : {kTermChromaticity, kTermGamut, kTermRendering, kTermCct, kTermDuv}) figures.on[k] = true;
   MixCost(figures, s.MixedSpectrum, t, s.ResultFigures);
@@ -366,6 +366,7 @@ void CMeasureVarC5::OnClear() {
   GetDlgItem<ui::ScrollBar>(c5::kLightBar).SetScrollPos(static_cast<int>(s.Light * 10));
   UpdateData(false);
   s.TargetSpectrum.fill(0);
+  s.SearchX = s.SearchY = s.SearchCct = s.SearchGa = s.SearchRa = s.SearchDuv = 0;
   std::fill_n(core::SideSpectra[1][0], core::kSideRowValues, 0.0);
   if (redraw_) redraw_();
 }

@@ -126,17 +126,8 @@ void FillAccuracyFromWork(const core::GroupedFormula* formula, const core::Angle
 }
 
 void FillAccuracyImagePaths(int work, int trial) {
-  core::AccuracyInputRecord& in = core::AccuracyInput;
-  // An image kind the measuring type leaves out gets an empty path, not the one an earlier
-  // hand-over left: that would show another work's or step's picture as this one's.
   constexpr int kTargetPart = 0, kTrialPart = 2;
-  const std::array<int, 4> views = core::SampleImageViews(core::MeasureConditions.MeasureType);
-  for (int k = 0; k < 4; ++k) {
-    in.StandardImagePaths[k].clear(), in.TrialImagePaths[k].clear();
-    if (views[k] < 0) continue;
-    in.StandardImagePaths[k] = core::BuildSampleImagePath(core::kImageSourceWork, kTargetPart, work, 0, 0, views[k]);
-    in.TrialImagePaths[k] = core::BuildSampleImagePath(core::kImageSourceWork, kTrialPart, work, trial, 0, views[k]);
-  }
+  core::FillAccuracyImagePaths(core::kImageSourceWork, kTargetPart, kTrialPart, work, trial);
 }
 
 double AccuracyDensity(double reflectance) { return reflectance != 0.0 ? -std::log10(reflectance / 400.0) : 0.0; }

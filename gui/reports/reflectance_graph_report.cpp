@@ -111,16 +111,23 @@ void DrawReflectanceGraphReport(gfx::Canvas& dc, int type, gfx::Size rc, std::ti
     if (delta) line(0, 200, 800, 200);
     const float* standard = t.SpectraTable[rows.standard];
     const float* compare = t.SpectraTable[rows.sample];
-    auto curve = [&](const gfx::Pen& pen, auto&& y_of) {
-      dc.SelectPen(pen);
-      for (int b = 0; b + 1 < n; ++b) line(b * 800 / (n - 1), y_of(b), (b + 1) * 800 / (n - 1), y_of(b + 1));
+    auto segment = [&](int b, auto&& y_of) { line(b * 800 / (n - 1), y_of(b), (b + 1) * 800 / (n - 1), y_of(b + 1)); };
+    const auto difference = [&](int b) {
+      return 200 - static_cast<int>((double{compare[b]} - standard[b]) * 20000 / full);
     };
-    if (delta) {
-      curve(Solid(0, 120, 0, 10),
-            [&](int b) { return 200 - static_cast<int>((double{compare[b]} - standard[b]) * 20000 / full); });
-    } else {
-      curve(Solid(0, 120, 0), [&](int b) { return 400 - static_cast<int>(standard[b] * 40000 / full); });
-      curve(Solid(50, 250, 10, 10), [&](int b) { return 400 - static_cast<int>(compare[b] * 40000 / full); });
+    const auto standard_y = [&](int b) { return 400 - static_cast<int>(standard[b] * 40000 / full); };
+    const auto compare_y = [&](int b) { return 400 - static_cast<int>(compare[b] * 40000 / full); };
+    if (delta) dc.SelectPen(Solid(0, 120, 0, 10));
+    // Band by band, the standard's segment and then the compare's.
+    for (int b = 0; b + 1 < n; ++b) {
+      if (delta) {
+        segment(b, difference);
+        continue;
+      }
+      dc.SelectPen(Solid(0, 120, 0));
+      segment(b, standard_y);
+      dc.SelectPen(Solid(50, 250, 10, 10));
+      segment(b, compare_y);
     }
   }
 }

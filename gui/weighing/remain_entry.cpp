@@ -78,18 +78,16 @@ int EditIndex(int id) {
 
 }  // namespace
 
-RemainEntry OpenRemainEntry(const core::WeighingJobRecord& job) {
-  RemainEntry e;
-  e.two_layers = job.weigh_mode == 1;
-  if (e.two_layers) {
-    e.cup[0] = job.remain_cup_weights[0], e.cup[1] = job.remain_cup_weights[1];
-    e.total[0] = static_cast<float>(job.components[0].weighed);
-    e.total[1] = static_cast<float>(job.components[1].weighed);
+void OpenRemainEntry(const core::WeighingJobRecord& job, core::RemainEntryRecord& e) {
+  e = {};
+  if (job.weigh_mode == 1) {
+    e.CupEntry[0] = job.remain_cup_weights[0], e.CupEntry[1] = job.remain_cup_weights[1];
+    e.TotalEntry[0] = static_cast<float>(job.components[0].weighed);
+    e.TotalEntry[1] = static_cast<float>(job.components[1].weighed);
   } else {
-    e.cup[0] = job.scale_value;
-    e.total[0] = static_cast<float>(job.components[0].weighed);
+    e.CupEntry[0] = job.scale_value;
+    e.TotalEntry[0] = static_cast<float>(job.components[0].weighed);
   }
-  return e;
 }
 
 namespace {
@@ -103,19 +101,19 @@ float RemainValue(const std::string& text) {
   return static_cast<float>(platform::text::LeadingDouble(platform::text::Format("%6.1f", typed)));
 }
 
-bool RemainEntryValid(const RemainEntry& e) {
-  if (e.cup[0] > e.total[0] || e.cup[1] > e.total[1]) return false;
-  return !(e.two_layers && (e.cup[1] == 0.0f || e.total[1] == 0.0f));
+bool RemainEntryValid(const core::RemainEntryRecord& e, bool two_layers) {
+  if (e.CupEntry[0] > e.TotalEntry[0] || e.CupEntry[1] > e.TotalEntry[1]) return false;
+  return !(two_layers && (e.CupEntry[1] == 0.0f || e.TotalEntry[1] == 0.0f));
 }
 
-void WriteRemainEntry(const RemainEntry& e, core::WeighingJobRecord& job) {
-  if (e.two_layers) {
-    job.remain_cup_weights[0] = e.cup[0], job.remain_cup_weights[1] = e.cup[1];
-    job.components[0].weighed = e.total[0];
-    job.components[1].weighed = e.total[1];
+void WriteRemainEntry(const core::RemainEntryRecord& e, core::WeighingJobRecord& job) {
+  if (job.weigh_mode == 1) {
+    job.remain_cup_weights[0] = e.CupEntry[0], job.remain_cup_weights[1] = e.CupEntry[1];
+    job.components[0].weighed = e.TotalEntry[0];
+    job.components[1].weighed = e.TotalEntry[1];
   } else {
-    job.scale_value = e.cup[0];
-    job.components[0].weighed = e.total[0];
+    job.scale_value = e.CupEntry[0];
+    job.components[0].weighed = e.TotalEntry[0];
   }
 }
 
@@ -129,7 +127,7 @@ RemainWpx::RemainWpx(ui::Window parent) : Dialog(Template(), parent) {}
 
 bool RemainWpx::OnInitDialog() {
   Dialog::OnInitDialog();
-  entry_ = OpenRemainEntry(core::WeighingJob);
+  OpenRemainEntry(core::WeighingJob, core::RemainEntryValues);
   picture_.Load(RemainPicture(core::CurrentLanguage));
   if (picture_.image().IsNull()) {
     const gfx::Rect client = GetClientRect();
@@ -140,10 +138,11 @@ bool RemainWpx::OnInitDialog() {
 }
 
 void RemainWpx::PushTexts() {
-  SetDlgItemText(ids::kFirstCup, RemainText(entry_.cup[0]));
-  SetDlgItemText(ids::kFirstTotal, RemainText(entry_.total[0]));
-  SetDlgItemText(ids::kSecondCup, entry_.two_layers ? RemainText(entry_.cup[1]) : kNoLayer);
-  SetDlgItemText(ids::kSecondTotal, entry_.two_layers ? RemainText(entry_.total[1]) : kNoLayer);
+  const core::RemainEntryRecord& e = core::RemainEntryValues;
+  SetDlgItemText(ids::kFirstCup, RemainText(e.CupEntry[0]));
+  SetDlgItemText(ids::kFirstTotal, RemainText(e.TotalEntry[0]));
+  SetDlgItemText(ids::kSecondCup, TwoLayers() ? RemainText(e.CupEntry[1]) : kNoLayer);
+  SetDlgItemText(ids::kSecondTotal, TwoLayers() ? RemainText(e.TotalEntry[1]) : kNoLayer);
 }
 
 void RemainWpx::OnPaint() {
@@ -151,14 +150,16 @@ void RemainWpx::OnPaint() {
   // refusal message would otherwise come back blank.
   ui::PaintDC dc(*this);
   picture_.Draw(dc);
+  core::RemainEntryValues.PictureDrawn = 1;
 }
 
 void RemainWpx::OnKillFocusEntry(int id) {
   const int i = EditIndex(id);
   if (i < 0) return;
   const bool second = i >= 2;
-  if (!second || entry_.two_layers) {
-    float& v = i % 2 == 0 ? entry_.cup[second ? 1 : 0] : entry_.total[second ? 1 : 0];
+  if (!second || TwoLayers()) {
+    core::RemainEntryRecord& e = core::RemainEntryValues;
+    float& v = i % 2 == 0 ? e.CupEntry[second ? 1 : 0] : e.TotalEntry[second ? 1 : 0];
     const std::string shown = RemainText(v);
     // A text that is no weight the float keeps (none, a negative one, one longer than the 255
     // characters it is read through) is refused and the weight stays.
@@ -170,11 +171,11 @@ void RemainWpx::OnKillFocusEntry(int id) {
 
 void RemainWpx::OnOK() {
   CommitFocusedEdit();  // the typed weight counts though Enter moves no focus
-  if (!RemainEntryValid(entry_)) {
+  if (!RemainEntryValid(core::RemainEntryValues, TwoLayers())) {
     MessageBox(kRemainInvalid.Current(), "", platform::prompt::MB_OK);
     return;
   }
-  WriteRemainEntry(entry_, core::WeighingJob);
+  WriteRemainEntry(core::RemainEntryValues, core::WeighingJob);
   EndDialog(ui::IDOK);
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/data/state/remain_entry_values.h"
 #include "core/data/state/weighing_job.h"
 #include "core/data/tables/local_text.h"
 #include "gui/common/picture_face.h"
@@ -20,19 +21,15 @@ namespace ids {
 inline constexpr int kFirstCup = 2833, kSecondCup = 2834, kFirstTotal = 2835, kSecondTotal = 2836;
 }  // namespace ids
 
-// The entry without a window: index 0 the first (or only) layer, 1 the second.
-struct RemainEntry {
-  bool two_layers = false;
-  float cup[2] = {0.0f, 0.0f};
-  float total[2] = {0.0f, 0.0f};
-};
-RemainEntry OpenRemainEntry(const core::WeighingJobRecord& job);
+// The entry lives in core::RemainEntryValues (index 0 the first or only layer, 1 the second);
+// whether there are two layers is the job's weigh_mode.
+void OpenRemainEntry(const core::WeighingJobRecord& job, core::RemainEntryRecord& entry);
 // A typed weight as it is kept: its leading number to one decimal.
 float RemainValue(const std::string& text);
 std::string RemainText(float v);  // "%6.1f"
 // The cups may weigh as much as their totals, not more; two layers need both second values.
-bool RemainEntryValid(const RemainEntry& e);
-void WriteRemainEntry(const RemainEntry& e, core::WeighingJobRecord& job);
+bool RemainEntryValid(const core::RemainEntryRecord& e, bool two_layers);
+void WriteRemainEntry(const core::RemainEntryRecord& e, core::WeighingJobRecord& job);
 std::string RemainPicture(int language);
 // The refusal of an entry whose cups weigh more than their paint; the weighing window says it as
 // well, of a weighed cup.
@@ -47,15 +44,13 @@ class RemainWpx : public platform::ui::Dialog {
   const platform::ui::MessageMap* GetMessageMap() const override;
   void OnOK() override;
 
-  const RemainEntry& Entry() const { return entry_; }
-
  private:
   void OnPaint();
   void OnKillFocusEntry(int id);
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   void PushTexts();
+  static bool TwoLayers() { return core::WeighingJob.weigh_mode == 1; }
 
-  RemainEntry entry_;
   PictureFace picture_;
 };
 

@@ -82,6 +82,15 @@ TEST_F(DeviceObject, FailuresLeaveTheSlot) {
   }
   EXPECT_EQ(core::MeasurementBuffer.SlotFilled[1].load(), 0);
   EXPECT_EQ(core::MeasurementBuffer.Slots[1][0][0], 0.0);
+  // Edition 16 keeps the result codes and shows none of the three.
+  core::EditionCode = 16;
+  const std::size_t shown = prompter->Texts().size();
+  for (const Case& c : cases) {
+    script = {c.plugged, c.connection_error, c.measure_fails, {}};
+    EXPECT_EQ(MeasureWithDialogDevice(1, 1), -1);
+  }
+  EXPECT_EQ(prompter->Texts().size(), shown);
+  core::EditionCode = core::kDefaultEditionCode;
   // Without a device source installed.
   DialogDevices().Reset();
   EXPECT_EQ(MeasureWithDialogDevice(1, 1), -1);

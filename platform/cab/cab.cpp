@@ -294,65 +294,122 @@ void AppendLine(std::string& message, const std::string& line) {
 
 }  // namespace
 
-CabResult Create(const stdfs::path& cabinet, const std::vector<FileToPack>& files) {
-  GRef<GCabFolder> folder(gcab_folder_new(GCAB_COMPRESSION_MSZIP));
-  for (const auto& f : files) {
-    const auto parts = SplitName(f.name_in_cabinet);
-    if (!parts) return Fail("Invalid name in cabinet: \"" + f.name_in_cabinet + "\"", 1);
-    const std::string stored = JoinStored(*parts);
-    if (stored.size() > kMaxName) return Fail("Name too long for a cabinet: " + stored, 9);
+struct Packer::State {
+  stdfs::path cabinet, temp;
+  bool temp_created = false;
+  GRef<GFileOutputStream> out;
+  std::optional<CabResult> place_failure;
+  GRef<GCabFolder> folder{gcab_folder_new(GCAB_COMPRESSION_MSZIP)};
+  std::size_t count = 0;
 
-    std::error_code ec;
-    const auto status = stdfs::status(f.source, ec);
-    if (ec || !stdfs::is_regular_file(status))
-      return Fail("Cannot pack " + f.source.string() + ": " + (ec ? ec.message() : "not a regular file"), 1);
-    const auto size = stdfs::file_size(f.source, ec);
-    if (ec) return Fail("Cannot pack " + f.source.string() + ": " + ec.message(), 1);
-    if (size > kMaxFileSize) return Fail("Cannot pack " + f.source.string() + ": larger than a cabinet holds", 9);
-
-    Error error;
-    GRef<GFile> source(g_file_new_for_path(f.source.c_str()));
-    GRef<GCabFile> entry(gcab_file_new_with_file(stored.c_str(), source.get()));
-    if (!gcab_folder_add_file(folder.get(), entry.get(), FALSE, nullptr, error.out()))
-      return Fail("Cannot pack " + f.source.string() + ": " + error.text(), 2);
+  void Discard() {
+    out.reset();
+    if (temp_created) {
+      std::error_code ignored;
+      stdfs::remove(temp, ignored);
+    }
+    temp_created = false;
   }
+  ~State() { Discard(); }
+};
 
-  Error error;
-  GRef<GCabCabinet> cab(gcab_cabinet_new());
-  if (!gcab_cabinet_add_folder(cab.get(), folder.get(), error.out()))
-    return Fail("Cannot build cabinet " + cabinet.string() + ": " + error.text(), 8);
+Packer::Packer() = default;
+Packer::~Packer() = default;
 
+CabResult Packer::Open(const stdfs::path& cabinet) {
+  state_ = std::make_unique<State>();
+  State& s = *state_;
+  s.cabinet = cabinet;
   // The library seeks back to fill in the header, so the temporary is a GIO file stream;
   // creating it fails rather than reuse a name that exists.
-  GRef<GFileOutputStream> out;
-  stdfs::path temp;
-  for (int attempt = 0; attempt < 100 && !out; ++attempt) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
     Error create_error;
-    temp = TemporaryNameBeside(cabinet);
-    GRef<GFile> temp_file(g_file_new_for_path(temp.c_str()));
-    out.reset(g_file_create(temp_file.get(), G_FILE_CREATE_NONE, nullptr, create_error.out()));
-    if (!out && !g_error_matches(*create_error.out(), G_IO_ERROR, G_IO_ERROR_EXISTS))
-      return Fail("Cannot create " + cabinet.string() + ": " + create_error.text(), 6);
+    s.temp = TemporaryNameBeside(cabinet);
+    GRef<GFile> temp_file(g_file_new_for_path(s.temp.c_str()));
+    s.out.reset(g_file_create(temp_file.get(), G_FILE_CREATE_NONE, nullptr, create_error.out()));
+    if (s.out) {
+      s.temp_created = true;
+      return Ok();
+    }
+    if (g_error_matches(*create_error.out(), G_IO_ERROR, G_IO_ERROR_EXISTS)) continue;
+    if (g_error_matches(*create_error.out(), G_IO_ERROR, G_IO_ERROR_TOO_MANY_OPEN_FILES))
+      return Fail("Cannot create a temporary for " + cabinet.string() + ": " + create_error.text(), 4);
+    s.place_failure = Fail("Cannot create " + cabinet.string() + ": " + create_error.text(), 6);
+    return Ok();
   }
-  if (!out) return Fail("Cannot create " + cabinet.string() + ": no free temporary name", 6);
+  return Fail("Cannot create a temporary for " + cabinet.string() + ": no free temporary name", 4);
+}
 
+CabResult Packer::Add(const FileToPack& f) {
+  if (!state_) return Fail("No cabinet is open", 6);
+  const auto parts = SplitName(f.name_in_cabinet);
+  if (!parts) return Fail("Invalid name in cabinet: \"" + f.name_in_cabinet + "\"", 1);
+  const std::string stored = JoinStored(*parts);
+  if (stored.size() > kMaxName) return Fail("Name too long for a cabinet: " + stored, 9);
+
+  std::error_code ec;
+  const auto status = stdfs::status(f.source, ec);
+  if (ec || !stdfs::is_regular_file(status))
+    return Fail("Cannot pack " + f.source.string() + ": " + (ec ? ec.message() : "not a regular file"), 1);
+  const auto size = stdfs::file_size(f.source, ec);
+  if (ec) return Fail("Cannot pack " + f.source.string() + ": " + ec.message(), 1);
+  if (size > kMaxFileSize) return Fail("Cannot pack " + f.source.string() + ": larger than a cabinet holds", 9);
+
+  Error error;
+  GRef<GFile> source(g_file_new_for_path(f.source.c_str()));
+  GRef<GCabFile> entry(gcab_file_new_with_file(stored.c_str(), source.get()));
+  if (!gcab_folder_add_file(state_->folder.get(), entry.get(), FALSE, nullptr, error.out()))
+    return Fail("Cannot pack " + f.source.string() + ": " + error.text(), 2);
+  ++state_->count;
+  return Ok();
+}
+
+CabResult Packer::Write(const PackProgress& progress) {
+  if (!state_) return Fail("No cabinet is open", 6);
+  State& s = *state_;
+  if (s.place_failure) return *s.place_failure;
+  if (!s.out) return Fail("Cannot write cabinet " + s.cabinet.string() + ": already written", 6);
+  Error error;
+  GRef<GCabCabinet> cab(gcab_cabinet_new());
+  if (!gcab_cabinet_add_folder(cab.get(), s.folder.get(), error.out())) {
+    s.Discard();
+    return Fail("Cannot build cabinet " + s.cabinet.string() + ": " + error.text(), 8);
+  }
   auto discard = [&](std::string message) {
-    out.reset();
-    std::error_code ignored;
-    stdfs::remove(temp, ignored);
-    return Fail("Cannot write cabinet " + cabinet.string() + ": " + message, 6);
+    s.Discard();
+    return Fail("Cannot write cabinet " + s.cabinet.string() + ": " + message, 6);
   };
-  GOutputStream* stream = G_OUTPUT_STREAM(out.get());
-  if (!gcab_cabinet_write_simple(cab.get(), stream, nullptr, nullptr, nullptr, error.out()))
-    return discard(error.text());
+  // The library calls back as it starts on each file, in the order the files were added.
+  struct Step {
+    const PackProgress* progress;
+    std::size_t index, total;
+  } step{&progress, 0, s.count};
+  const GCabFileCallback each = [](GCabFile*, gpointer data) -> gboolean {
+    auto* at = static_cast<Step*>(data);
+    if (*at->progress) (*at->progress)(at->index, at->total);
+    ++at->index;
+    return TRUE;
+  };
+  GOutputStream* stream = G_OUTPUT_STREAM(s.out.get());
+  if (!gcab_cabinet_write_simple(cab.get(), stream, each, &step, nullptr, error.out())) return discard(error.text());
   // Writing closes the stream; the data is made durable through a second descriptor.
   if (!g_output_stream_is_closed(stream) && !g_output_stream_close(stream, nullptr, error.out()))
     return discard(error.text());
-  Fd written(::open(temp.c_str(), O_RDONLY | O_CLOEXEC));
+  s.out.reset();
+  Fd written(::open(s.temp.c_str(), O_RDONLY | O_CLOEXEC));
   if (!written || ::fsync(written.get()) != 0) return discard(SysError(errno));
   written.reset();
-  if (::rename(temp.c_str(), cabinet.c_str()) != 0) return discard(SysError(errno));
+  if (::rename(s.temp.c_str(), s.cabinet.c_str()) != 0) return discard(SysError(errno));
+  s.temp_created = false;
   return Ok();
+}
+
+CabResult Create(const stdfs::path& cabinet, const std::vector<FileToPack>& files) {
+  Packer packer;
+  if (auto r = packer.Open(cabinet); !r.ok) return r;
+  for (const auto& f : files)
+    if (auto r = packer.Add(f); !r.ok) return r;
+  return packer.Write();
 }
 
 CabResult List(const stdfs::path& cabinet, std::vector<CabEntry>& entries) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,33 @@ enum ExtractError : int {
 // renamed into place only when complete, so a failed pack leaves an earlier cabinet as it
 // was. Names must be relative, without "." or ".." components, and unique.
 CabResult Create(const std::filesystem::path& cabinet, const std::vector<FileToPack>& files);
+
+// Heard once per file, just before its data is compressed: its index in the order added and
+// the file count.
+using PackProgress = std::function<void(std::size_t index, std::size_t total)>;
+
+// Create in its steps: Open makes the temporary the cabinet is written into, beside its final
+// name; Add takes one file; Write compresses the files into the temporary in the order added
+// and renames it into place. A packer destroyed before a good Write removes its temporary.
+class Packer {
+ public:
+  Packer();
+  ~Packer();
+  Packer(const Packer&) = delete;
+  Packer& operator=(const Packer&) = delete;
+
+  // pack_error 4 when no temporary can be had for want of descriptors or of a free name. A
+  // place that cannot take the cabinet (no folder, no permission) is the cabinet's own failure:
+  // Open succeeds and Write reports it (6), once the files have been added. Running out of memory
+  // is no failure a step can report: the library's allocator ends the program.
+  CabResult Open(const std::filesystem::path& cabinet);
+  CabResult Add(const FileToPack& file);
+  CabResult Write(const PackProgress& progress = {});
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The entries of the cabinet in stored order.
 CabResult List(const std::filesystem::path& cabinet, std::vector<CabEntry>& entries);

@@ -136,6 +136,15 @@ TEST_F(FlowTest, StartUpRefusesBadArgumentsBeforeLogging) {
   EXPECT_TRUE(http_.Requests().empty());
 }
 
+// A program name built from the third argument stays a file name: "a..b" names no program, and
+// the run ends before anything is asked of the server.
+TEST_F(FlowTest, AnStdSuffixThatIsNoFileNameIsRefused) {
+  platform::ini::WriteString(settings_, "STD", "Host", "127.0.0.1:" + std::to_string(ftp_.port()));
+  EXPECT_EQ(Run({"STD", "N", "a..b", data_.string()}), kRefused);
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] no main program of STD is named by \"a..b\""));
+  EXPECT_TRUE(ftp_.Commands().empty());
+}
+
 TEST_F(FlowTest, ASecondInstanceIsRefusedAndChangesNothing) {
   platform::process::InstanceLock running(config_.updater_lock);
   ASSERT_TRUE(running.Held());

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/cab/cab.h"
+#include "platform/fs/fs.h"
+#include "platform/ini/ini.h"
 #include "updater/install.h"
+#include "updater/settings.h"
 #include "updater/signing.h"
 #include "updater/tests/fixtures.h"
 
@@ -17,6 +22,53 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using namespace updater::testing;
+
+TEST(MainProgramTest, EachServerCodeNamesItsOwnProgram) {
+  const struct {
+    const char *code, *suffix;
+    std::optional<std::string> name;
+  } cases[] = {
+      {"FQN", "P", "C:\\Corvane\\TL_HRW\\TL_HRW1.exe"},
+      {"WQB", "P", "C:\\Corvane\\TL_HRW\\TL_HRW1.exe"},
+      {"RDM", "P", "C:\\Corvane\\TL_RDM\\TL_RDM2.exe"},
+      {"STD", "P", "C:\\Corvane\\TL_STD\\TL_STD_P.exe"},
+      {"STD", "K-2.1", "C:\\Corvane\\TL_STD\\TL_STD_K-2.1.exe"},
+      // The suffix is downloaded with the command line: it must stay inside the file name.
+      {"STD", "", std::nullopt},
+      {"STD", "..", std::nullopt},
+      {"STD", "a..b", std::nullopt},
+      {"STD", "a/b", std::nullopt},
+      {"STD", "a\\b", std::nullopt},
+      {"std", "P", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MainProgramName(c.code, c.suffix), c.name) << c.code << " " << c.suffix;
+}
+
+// Without a setting the code's own program where it is installed, else the one beside the
+// updater; a setting names the program for every code.
+TEST(MainProgramTest, TheSettingOrTheInstalledProgramOfTheCode) {
+  ScratchFolder root;
+  const stdfs::path kept_root = platform::fs::DriveRoot();
+  platform::fs::SetDriveRoot(root.path());
+  const stdfs::path settings = root.path() / "kvrupdate.ini";
+  const stdfs::path std_program = root.path() / "C" / "Corvane" / "TL_STD" / "TL_STD_P.exe";
+  WriteAll(std_program, "#!/bin/sh\n");
+  std::string error;
+  const auto installed = LoadMainProgram(settings, "STD", "P", error);
+  ASSERT_TRUE(installed) << error;
+  EXPECT_EQ(installed->executable, std_program);
+  EXPECT_EQ(installed->lock_file, root.path() / "TL_STD_P.lock");
+  const auto absent = LoadMainProgram(settings, "RDM", "P", error);
+  ASSERT_TRUE(absent) << error;
+  EXPECT_EQ(absent->executable.filename(), "orbanth");
+  EXPECT_FALSE(LoadMainProgram(settings, "STD", "a..b", error));
+  EXPECT_THAT(error, HasSubstr("a..b"));
+  platform::ini::WriteString(settings, "Program", "Executable", "/opt/orbanth/bin/orbanth");
+  const auto set = LoadMainProgram(settings, "STD", "P", error);
+  ASSERT_TRUE(set) << error;
+  EXPECT_EQ(set->executable, "/opt/orbanth/bin/orbanth");
+  platform::fs::SetDriveRoot(kept_root);
+}
 
 TEST(SplitStringTest, EverySingleSeparatorSplits) {
   EXPECT_THAT(SplitString("FQN R P /data", ' '), ElementsAre("FQN", "R", "P", "/data"));

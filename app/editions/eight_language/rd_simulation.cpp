@@ -105,6 +105,7 @@ namespace app {
 using rd::Work;
 
 void COrbanthDlgRD::OnManualSimulation() {
+  if (!core::MeasureConditionsStarted()) return;
   core::RdWindowCode = 4;
   DrawFormulaPanel();
   // A modal dialog opened without a parent is owned by the main window anyway (centred on

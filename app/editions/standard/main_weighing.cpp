@@ -13,7 +13,7 @@ namespace app {
 using gui::weighing::RunWeighing;
 
 void WeighFromMainWindow(StandardWindowAccess& window, int layer) {
-  if (core::MeasureConditions.Started != 1) return;
+  if (!core::MeasureConditionsStarted()) return;
   LaunchWeighing(kStandardWeighing, layer, {&RunWeighing, [](std::string_view) {}, [&window] { window.Repaint(); }});
 }
 

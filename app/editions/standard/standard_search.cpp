@@ -131,7 +131,7 @@ int SearchFromMainWindow(StandardWindowAccess& window) {
 }
 
 bool SearchAndCorrectionFromMainWindow(StandardWindowAccess& window) {
-  if (core::MeasureConditions.Started != 1 || window.Calc().Active()) return false;
+  if (!core::MeasureConditionsStarted() || window.Calc().Active()) return false;
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   core::CurrentWork = work;
   const int kind = PrepareSearch(window, kWorkProgressCalculation);

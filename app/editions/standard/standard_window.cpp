@@ -676,7 +676,7 @@ void COrbanthDlg::OnKillFocusBatchTop() { OnKillFocusBatch(id::kBatchTop, batch_
 // --- calculation and weighing (the navigation is standard_navigation.cpp)
 
 void COrbanthDlg::OnCalculation() {
-  if (core::MeasureConditions.Started != 1) return;
+  if (!core::MeasureConditionsStarted()) return;
   core_.OnCalculation(core::CurrentWork);
 }
 

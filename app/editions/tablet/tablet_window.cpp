@@ -367,10 +367,13 @@ void COrbanthDlgKVRS::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 
 // The sample pictures come with the work, although no panel shows them: the summary paints its
 // appearance images from the spectra and the picture panel shows only the customer picture.
-void COrbanthDlgKVRS::ReloadCurrentWork() {
+void COrbanthDlgKVRS::ReloadCurrentWork() { ReloadWork(true); }
+
+void COrbanthDlgKVRS::ReloadWork(bool load_pictures) {
   core_.Work().Reload();
   core_.Work().PickShownStep();
-  for (int panel = 0; panel < 3; ++panel) LoadWorkSamplePictures(panel, samples_, sample_loaded_);
+  if (load_pictures)
+    for (int panel = 0; panel < 3; ++panel) LoadWorkSamplePictures(panel, samples_, sample_loaded_);
   SyncCoatTypeCombo();
   ShowWork();
 }
@@ -464,8 +467,9 @@ void COrbanthDlgKVRS::OnDelete() {
     core::WorkTable[work].CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
     core::AccessTargetData(work, core::kTargetWrite);
   }
+  ReleaseDeletedWorkPictures(core::MeasureConditions.MeasureType, samples_, sample_loaded_);
   SyncMasterCombos();  // the emptied work names no car maker: both combos on their free entries
-  ReloadCurrentWork();
+  ReloadWork(false);
   DrawFormulaList();
   UpdateNavigation();
   Invalidate();

@@ -350,6 +350,8 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   bool DrawsCompletionLast() const override { return true; }
   bool CorrectByWeightInWindow(int job) override;
   void ReloadCurrentWork() override;
+  // The work read again and shown; with load_pictures its sample pictures too.
+  void ReloadWork(bool load_pictures);
   void Repaint() override { Invalidate(); }
   void PauseAfterStop() override {
     if (hooks_.pause) hooks_.pause(1000);

@@ -647,10 +647,13 @@ void HRWHistory::PaintStepTrendChart() {
     for (int g = 0; g < geometries; ++g)
       std::copy_n(sample[static_cast<std::size_t>(g)].begin(), bands, spectra[static_cast<std::size_t>(g)].begin());
     core::ColourTriple xyz[10] = {};
+    for (int g = 0; g < geometries; ++g)
+      core::SpectrumToXYZ(std::span<const double>(spectra[static_cast<std::size_t>(g)].data(), bands), xyz[g],
+                          core::kIlluminantCurrent, core::kObserverCurrent);
     const gui::graphs::FlakeImageLayout layout =
         gui::graphs::FlakeStripLayout(chart, 437, 420, 0.04f, 0.95f, x0, x1, 240, 356, 400);
-    gui::graphs::PaintFlakeImage(*this, layout, std::span<const core::Spectrum31>(spectra.data(), geometries), xyz, 0,
-                                 0);
+    gui::graphs::PaintFlakeImage(*this, layout, std::span<const core::Spectrum31>(spectra.data(), geometries),
+                                 std::span<const core::ColourTriple>(xyz, geometries), 1, 0);
   };
   for (int j = 0; j < 10; ++j) {
     const core::AngleSpectra& sample =

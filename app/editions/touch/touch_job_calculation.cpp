@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/editions/touch/touch_instruments.h"
-#include "calc/formulation_pool.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -553,8 +552,7 @@ engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView
     if (!throttle.Due()) return;
     view.show_try(f, cycle, count);  // the panel counts from 1 itself
   };
-  static calc::FormulationPool pool(0);
-  addon_hooks.parallel = [](std::size_t n, const std::function<void(std::size_t)>& task) { pool.ForEach(n, task); };
+  // The tries run one after the other on this thread, as the rest of the screen's correction does.
   if (view.add_on_start) view.add_on_start();
   const engine::AddOnResult result = engine::RunTonerAddOn(addon, addon_hooks);
   if (view.add_on_end) view.add_on_end(scored ? &last_try : nullptr);

@@ -49,11 +49,8 @@ bool WpxRemainLayered(int work) {
   const int coat = WpxShownCoatType(work);
   if (core::IsLayeredGrouped(coat) || core::IsThreeCoatVariant(coat)) return true;
   if (!core::IsMultiLayer(coat)) return false;
-  int kinds[2] = {};
-  const int structure = candidate ? core::CountSlotsByClass(core::kSlotSourceOutput, output, kinds)
-                                  : core::CountSlotsByClass(core::kSlotSourceHistory, core::CurrentHistoryStep, kinds);
-  // Slots in the first layer only make one coat; a formula without slots keeps both.
-  return structure != 0 && structure != 1;
+  return candidate ? WpxSlotsMakeTwoCoats(core::kSlotSourceOutput, output)
+                   : WpxSlotsMakeTwoCoats(core::kSlotSourceHistory, core::CurrentHistoryStep);
 }
 
 std::string_view WpxRemainRefusal(const WpxRemainEntry& e, int language) {

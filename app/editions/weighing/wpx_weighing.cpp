@@ -8,6 +8,7 @@
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/local_text.h"
+#include "core/data/tables/slot_classes.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
@@ -116,6 +117,12 @@ void WpxFillUpToDefaultQuantity(int work) {
       [](int k) { return k >= kFirstCoatAdditives; });
 }
 
+bool WpxSlotsMakeTwoCoats(unsigned source, int index) {
+  int kinds[2] = {};
+  const int structure = core::CountSlotsByClass(source, index, kinds);
+  return structure != 0 && structure != 1;
+}
+
 WeighingBatch WpxWeighingBatch(int work, int kind, core::HistoryRecord& h, int t, int coat, bool from_candidate) {
   WeighingBatch b;
   if (work < 0 || work >= core::kWorkCount || t < 0 || t >= core::kHistorySteps) return b;
@@ -123,9 +130,9 @@ WeighingBatch WpxWeighingBatch(int work, int kind, core::HistoryRecord& h, int t
   const bool append = core::CurrentCorrectionMix == 1;
   const bool correction = kind == kWpxWeighFirstCorrected || kind == kWpxWeighSecondCorrected;
   const int layer = kind % 2;
-  bool layered = core::LayeredCoat(coat);
-  if (core::IsWorkSlotCoatType(coat))
-    for (int i = 0; i < core::kSlotCount; ++i) layered = layered || (h.Slots.Ids[i] != -1 && h.Slots.Layers[i] == 1);
+  const bool layered =
+      core::LayeredCoat(coat) || (core::IsWorkSlotCoatType(coat) && WpxSlotsMakeTwoCoats(core::kSlotSourceHistory, t));
+  b.layered = layered;
   const double first = core::DefaultBatchQuantity[0], second = core::DefaultBatchQuantity[1];
   if (from_candidate && !append) {
     engine::FinalWeight(h) = engine::BatchSize(w);

@@ -44,6 +44,10 @@ inline constexpr WeighingPolicy kWpxWeighing{.candidate_into_empty_first_batch_o
                                              .texture_kind_from_target = true,
                                              .weighed_stores_target = true};
 
+// Whether the slot formula of a source of CountSlotsByClass is weighed as two coats: one whose
+// counted slots all lie in the first layer is one coat, any other (none counted too) two.
+bool WpxSlotsMakeTwoCoats(unsigned source, int index);
+
 // The state words of a step: 0 not weighed, 1 weighed, 2 remaining paint entered, 3 weighed
 // after a correction; [0] the single or first coat, [1] the second coat.
 inline std::int16_t& WpxWeighState(core::HistoryRecord& h, int coat) { return h.SideInt16[coat == 0 ? 0 : 1]; }

@@ -163,11 +163,6 @@ constexpr float kInitDefaults[4][2][10] = {
     {{0}, {0}},
 };
 
-// The data model is loaded once the start-up dialog has set the started flag; a start-up that
-// was stopped leaves it 0, and then the commands that measure, calculate or open a dialog on
-// the work do nothing, as in the standard window.
-bool Started() { return core::MeasureConditions.Started == 1; }
-
 template <std::size_t N>
 std::string Text(const char (&field)[N]) {
   return platform::text::FromField(field);
@@ -316,11 +311,11 @@ void COrbanthDlgWPX::OnColorDifference() {
 
 // The editor reloads the primary data itself; a refused password opens nothing.
 void COrbanthDlgWPX::OnPrimaryData() {
-  if (Started()) gui::primarydata::RunLockedPrimaryDataEditor(*this);
+  if (core::MeasureConditionsStarted()) gui::primarydata::RunLockedPrimaryDataEditor(*this);
 }
 
 void COrbanthDlgWPX::OnSetComponents() {
-  if (!Started()) return;
+  if (!core::MeasureConditionsStarted()) return;
   // Either selection weighs texture as the target's sparkle asks; a correction sets it again.
   core::TextureKind = engine::CurrentJob().TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
   RunSetComponents(Work(), core::CurrentHistoryStep, {.evaluate_trials = true},
@@ -328,14 +323,14 @@ void COrbanthDlgWPX::OnSetComponents() {
 }
 
 void COrbanthDlgWPX::OnSubstrate() {
-  if (!Started()) return;
+  if (!core::MeasureConditionsStarted()) return;
   if (!MeasureWorkSubstrate(Work(), hooks_.measure)) return;
   DrawSummaryPanel(Work());
   DrawAuxiliaryPanel(Work());
 }
 
 void COrbanthDlgWPX::OnReInput() {
-  if (!Started()) return;
+  if (!core::MeasureConditionsStarted()) return;
   // The window's own mixing method, not the work's, says whether a trial keeps its additions.
   const ReinputOutcome out =
       FiveLanguageReInput(core::CurrentWork, hidden_value1_, core::CurrentCorrectionMix == 1 ? 1 : 0,
@@ -351,7 +346,7 @@ constexpr ShownSimulationPolicy kWpxSimulation{
     .untried_evaluation_kind = 5, .texture_from_target = true, .outputs_first_image = true};
 
 void COrbanthDlgWPX::OnSimulation1() {
-  if (!Started()) return;
+  if (!core::MeasureConditionsStarted()) return;
   core::ChildWindowCode = 4;
   DrawFormulaPanel(Work());
   const int coat = engine::CurrentJob().CoatType;
@@ -362,7 +357,7 @@ void COrbanthDlgWPX::OnSimulation1() {
 }
 
 void COrbanthDlgWPX::OnSimulation2() {
-  if (!Started()) return;
+  if (!core::MeasureConditionsStarted()) return;
   core::ChildWindowCode = 4;
   DrawFormulaPanel(Work());
   RunShownSimulation(
@@ -372,14 +367,14 @@ void COrbanthDlgWPX::OnSimulation2() {
 }
 
 void COrbanthDlgWPX::OnSetMode() {
-  if (!Started()) return;
+  if (!core::MeasureConditionsStarted()) return;
   core::SettingsBlock.InstrumentLinkSetting = 0;  // the dialogs read it
   EditSetMode(core::CurrentWork);
   Invalidate();
 }
 
 void COrbanthDlgWPX::OnDatabase() {
-  if (!Started()) return;
+  if (!core::MeasureConditionsStarted()) return;
   if (gui::database::RunWeighingRecords(*this) == ui::IDOK) pictures_key_ = kNoPictures;
   RefreshPanels();
 }
@@ -396,7 +391,7 @@ void COrbanthDlgWPX::EndUserDbEditMode(int work) {
 }
 
 void COrbanthDlgWPX::OnNumber() {
-  if (!Started()) return;
+  if (!core::MeasureConditionsStarted()) return;
   if (core::UserDbEditMode == 1) {
     static constexpr core::LocalText kEndEditMode{"User DB Edit Mode Completed.(Y/N)",
                                                   "ユーザーDB 編集モードを終了します。(Y/N)"};
@@ -516,7 +511,7 @@ void COrbanthDlgWPX::OnMetallic() {
 }
 
 void COrbanthDlgWPX::OnMeasureTarget() {
-  if (!Started()) return;
+  if (!core::MeasureConditionsStarted()) return;
   const int work = Work();
   core::SettingsBlock.InstrumentLinkSetting = 0;  // the measurement dialogs read it
   char measured[64] = {};
@@ -533,7 +528,7 @@ void COrbanthDlgWPX::OnMeasureTarget() {
 }
 
 void COrbanthDlgWPX::OnMeasureTrial() {
-  if (!Started()) return;
+  if (!core::MeasureConditionsStarted()) return;
   const int work = Work();
   // The measuring window keeps the trial's pictures under the shown step's or candidate's
   // picture name. A step 0 that keeps its own formula keeps the coat type it was made for,
@@ -582,7 +577,7 @@ void COrbanthDlgWPX::OnSearchAndCorrection() {
 // A running job keeps the search out because the search clears and rewrites the outputs the
 // worker writes.
 void COrbanthDlgWPX::OnSearch() {
-  if (!Started() || core_.Calc().Active()) return;
+  if (!core::MeasureConditionsStarted() || core_.Calc().Active()) return;
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
   WpxSearchTarget(Work(), SearchWindow());
 }
@@ -648,7 +643,7 @@ void COrbanthDlgWPX::OnDataClear() {
 }
 
 void COrbanthDlgWPX::OnIlluminant() {
-  if (Started()) EditIlluminant();
+  if (core::MeasureConditionsStarted()) EditIlluminant();
 }
 
 void COrbanthDlgWPX::OnHistory() {
@@ -656,24 +651,24 @@ void COrbanthDlgWPX::OnHistory() {
 }
 
 void COrbanthDlgWPX::OnTolerance() {
-  if (Started()) gui::tolerance::EditWorkTolerance(core::CurrentWork);
+  if (core::MeasureConditionsStarted()) gui::tolerance::EditWorkTolerance(core::CurrentWork);
 }
 
 void COrbanthDlgWPX::OnBrdf() {
-  if (!Started()) return;
+  if (!core::MeasureConditionsStarted()) return;
   ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, core::MeasureConditions.InstrumentBandCount, 0);
 }
 
 void COrbanthDlgWPX::OnConfiguration() { EditConfiguration(*this, ConfigurationLock::kWhenStarred); }
 
 void COrbanthDlgWPX::OnAccuracy() {
-  if (!Started()) return;
+  if (!core::MeasureConditionsStarted()) return;
   gui::primarydata::FillAccuracyFromWork();
   gui::primarydata::RunAccuracyCheck();
 }
 
 void COrbanthDlgWPX::OnCopyTo() {
-  if (!Started()) return;
+  if (!core::MeasureConditionsStarted()) return;
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
   std::optional<int> picked;
   if (hooks_.pick_work && hooks_.pick_work() == ui::IDOK) picked = core::MasterPickerArgs.PickedNumber;
@@ -682,7 +677,7 @@ void COrbanthDlgWPX::OnCopyTo() {
 }
 
 void COrbanthDlgWPX::OnSimulation3() {
-  if (!Started()) return;
+  if (!core::MeasureConditionsStarted()) return;
   core::ChildWindowCode = 4;
   DrawFormulaPanel(Work());
   ShownSimulationPolicy policy = kWpxSimulation;

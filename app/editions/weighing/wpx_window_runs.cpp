@@ -242,7 +242,7 @@ constexpr core::LocalText kNoTarget{"Nothing Target Information.", "見本色が
 }  // namespace
 
 void COrbanthDlgWPX::OnCorrection() {
-  if (core::MeasureConditions.Started != 1) return;  // the data model is not loaded
+  if (!core::MeasureConditionsStarted()) return;  // the data model is not loaded
   const bool running = core_.Calc().Active();
   // A running job is stopped whatever the work: the radar lock refuses a match, not its end,
   // and the stopped job keeps its progress mode until its end is handled (the toner's cup).

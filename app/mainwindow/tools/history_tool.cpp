@@ -9,7 +9,7 @@
 namespace app {
 
 bool OnHistoryCommand(int work, HistoryList list) {
-  if (core::MeasureConditions.Started != 1) return false;
+  if (!core::MeasureConditionsStarted()) return false;
   core::CandidateDialogMode = 1;
   if (list == HistoryList::kTablet)
     gui::candidates::RunCandidateTablet();

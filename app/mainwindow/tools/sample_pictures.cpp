@@ -1,5 +1,6 @@
 #include "app/mainwindow/tools/sample_pictures.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/data/records/sample_images.h"
@@ -51,6 +52,17 @@ void LoadWorkSamplePictures(int panel, WorkPictureSlots& images, std::array<int,
   for (int k = 0; k < 4; ++k)
     if (views[k] >= 0)
       load(panel * 4 + k, core::BuildSampleImagePath(core::kImageSourceWork, part, work, sub, 0, views[k]));
+}
+
+void ReleaseDeletedWorkPictures(int measure_type, WorkPictureSlots& images, std::array<int, 9>& loaded) {
+  static constexpr std::uint16_t kReleased[9] = {0,     0x103, 0x103, 0x1ff, 0x1ff,
+                                                 0x155, 0x1dd, 0x155, 0x1dd};  // bit i: slot i
+  if (measure_type < 0 || measure_type > 8) return;
+  for (int slot = 0; slot < 9; ++slot) {
+    if ((kReleased[measure_type] >> slot & 1) == 0) continue;
+    images[slot] = platform::gfx::Image();
+    loaded[slot] = 0;
+  }
 }
 
 }  // namespace app

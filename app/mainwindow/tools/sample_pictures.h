@@ -27,5 +27,8 @@ struct SamplePictures {
 // picture loaded); another panel does nothing.
 using WorkPictureSlots = std::array<platform::gfx::Image, 9>;
 void LoadWorkSamplePictures(int panel, WorkPictureSlots& images, std::array<int, 9>& loaded);
+// After a work is deleted: the slots a MeasureType keeps pictures in released and their flags
+// cleared (1, 2: 0, 1, 8; 3, 4: all; 5, 7: 0, 2, 4, 6, 8; 6, 8: 0, 2, 3, 4, 6, 7, 8; others none).
+void ReleaseDeletedWorkPictures(int measure_type, WorkPictureSlots& images, std::array<int, 9>& loaded);
 
 }  // namespace app

@@ -140,8 +140,11 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   WeighingBatch sizing;
   if (prepare) sizing = prepare(h, t, coat, layer, first_before != nullptr);
   const bool slots = core::IsWorkSlotCoatType(coat);
-  bool slot_two_coats = false;  // a multi-layer formula with a second coat
-  for (int s = 0; s < core::kSlotCount && slots; ++s)
+  // A multi-layer formula with a second coat: as an edition that sizes its batches counts its
+  // coats, otherwise by the slots' layer bytes.
+  bool slot_two_coats = false;
+  if (prepare) slot_two_coats = slots && sizing.layered;
+  for (int s = 0; s < core::kSlotCount && slots && !prepare; ++s)
     slot_two_coats = slot_two_coats || (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == 1);
   auto totals_of = [&](core::HistoryRecord& step) {
     if (policy.totals_by_weighed_coat && !prepare)

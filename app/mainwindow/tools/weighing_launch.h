@@ -121,6 +121,7 @@ struct WeighingBatch {
   bool mark_both = false;      // a single coat: the second word takes the same mark
   bool cup_all_steps = false;  // the confirmed cup goes into every step of the work
   bool keep_cup = true;        // otherwise the confirmed cup is not stored
+  bool layered = false;        // weighed as two coats, a first and a second, as the edition counts them
   // Which batch doubles of the step hold the weighed coat's totals: by the coat type's layers,
   // or as the edition counts its coats (a multi-layer formula with a second layer keeps its
   // first coat in the side doubles, every single coat in the step doubles).

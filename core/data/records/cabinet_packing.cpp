@@ -45,29 +45,35 @@ int CompressToCab(std::string_view source_view, std::string_view cabinet_path) {
 int FilesToCab(const std::vector<std::string>& files, std::string_view cabinet_path, int prefix_length) {
   std::string folder(cabinet_path);
   const std::string cabinet_name = SplitFileName(folder);
+  platform::cab::Packer packer;
+  if (const platform::cab::CabResult created = packer.Open(platform::fs::HostPath(cabinet_path)); !created.ok) {
+    ShowError(platform::text::Format("[FilesToCab] FciCreate Failed. ErrorCode %d", created.pack_error));
+    return 0;
+  }
   std::unique_ptr<ProgressWindow> progress =
       OpenProgressWindow(platform::text::Format("Compressing %s", cabinet_name.c_str()));
   auto close = [&] {
     if (progress) progress->Close();
   };
 
-  std::vector<platform::cab::FileToPack> pack;
-  const std::size_t n = files.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string& entry = files[i];
+  std::vector<std::string> names;
+  for (const std::string& entry : files) {
     std::string name = entry;
     if (prefix_length >= 0)
       name = static_cast<std::size_t>(prefix_length) <= entry.size() ? entry.substr(prefix_length) : "";
-    if (progress) progress->SetProgress(name, static_cast<int>(i * 100 / n));
     // An entry without a name would be unpacked onto the target folder itself.
-    if (name.empty() || !Readable(entry)) {
+    if (name.empty() || !Readable(entry) || !packer.Add({name, platform::fs::HostPath(entry)}).ok) {
       close();
       ShowError(platform::text::Format("[FilesToCab] FciAddFile failed. File=%s", entry.c_str()));
       return 0;
     }
-    pack.push_back({name, platform::fs::HostPath(entry)});
+    names.push_back(std::move(name));
   }
-  const platform::cab::CabResult result = platform::cab::Create(platform::fs::HostPath(cabinet_path), pack);
+  // The library compresses the files as it writes the cabinet, not as they are added: the
+  // window names each file there, as it is compressed.
+  const platform::cab::CabResult result = packer.Write([&](std::size_t i, std::size_t n) {
+    if (progress && i < names.size()) progress->SetProgress(names[i], static_cast<int>(i * 100 / n));
+  });
   close();
   if (!result.ok) {
     ShowError(platform::text::Format("[FilesToCab] FciFlushCabinet failed with error: %s",

@@ -38,5 +38,9 @@ struct AccuracyInputRecord {
 extern AccuracyInputRecord AccuracyInput;
 // Every field of AccuracyInput empty, without a temporary of its size on the stack.
 void ClearAccuracyInput();
+// The sample-picture paths of AccuracyInput: one pair per view of the MeasureType's image
+// variation (SampleImageViews), the standard's picture (source, standard_part, number) and the
+// trial's (source, trial_part, number, trial_sub), both of variant 0; the other slots empty.
+void FillAccuracyImagePaths(int source, int standard_part, int trial_part, int number, int trial_sub);
 
 }  // namespace core

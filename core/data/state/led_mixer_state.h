@@ -25,6 +25,9 @@ struct LedMixerStateRecord {
   double HueShift[5][4] = {};  // Red..Purple x a*, b*, C*, H*
   // Typed targets; 0 means not set.
   double TypedCct = 0, TypedDuv = 0, TypedRa = 0, TypedX = 0, TypedY = 0, TypedGa = 0;
+  // The targets of the last Calc., copied from the typed ones; a slider move measures against
+  // these, whatever has been typed since.
+  double SearchX = 0, SearchY = 0, SearchCct = 0, SearchGa = 0, SearchRa = 0, SearchDuv = 0;
   double TargetLab[5][3] = {};
   Spectrum81 TargetSpectrum{};
   Spectrum81 MixedSpectrum{};

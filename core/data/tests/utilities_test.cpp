@@ -1,9 +1,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -51,30 +54,44 @@ TEST_F(UtilitiesTest, APackedFolderNamesItsFilesRelativeToTheFolder) {
   Text("D:\\Data\\DataBaseU\\DBH.dat", "header");
   Text("D:\\Data\\DataBaseU\\Img\\a.bmp", "image");
   std::vector<std::string> steps;
+  // Whether the cabinet is being written as the window names a file: the file is being compressed.
+  std::vector<bool> writing;
+  auto being_written = [&] {
+    for (const auto& e : std::filesystem::directory_iterator(Host("D:\\Backup")))
+      if (e.path().filename().string().rfind(".user.cab.tmp-", 0) == 0) return true;
+    return false;
+  };
   struct Window : ProgressWindow {
     std::vector<std::string>* log;
+    std::function<void()> seen;
     bool SetProgress(std::string_view t, int percent) override {
       log->push_back(std::string(t) + " " + std::to_string(percent));
+      seen();
       return true;
     }
     void Close() override { log->push_back("closed"); }
   };
   struct Windows : ProgressWindowFactory {
     std::vector<std::string>* log;
+    std::function<void()> seen;
     std::unique_ptr<ProgressWindow> Open(std::string_view text) override {
       auto w = std::make_unique<Window>();
       w->log = log;
+      w->seen = seen;
       log->push_back(std::string(text));
       return w;
     }
   };
   auto windows = std::make_shared<Windows>();
   windows->log = &steps;
+  windows->seen = [&] { writing.push_back(being_written()); };
   ASSERT_TRUE(ProgressWindows().Install(windows));
   ASSERT_EQ(CompressToCab("D:\\Data\\DataBaseU", "D:\\Backup\\user.cab"), 1);
   ProgressWindows().Reset();
   EXPECT_EQ(Names("D:\\Backup\\user.cab"), (std::vector<std::string>{"DBH.dat", "Img\\a.bmp"}));
   EXPECT_EQ(steps, (std::vector<std::string>{"Compressing user.cab", "DBH.dat 0", "Img\\a.bmp 50", "closed"}));
+  EXPECT_EQ(writing, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(being_written()) << "the temporary became the cabinet";
   EXPECT_TRUE(platform::cab::Test(Host("D:\\Backup\\user.cab")).ok);
 
   ASSERT_EQ(CompressToCab("D:\\Data\\DataBaseU\\DBH.dat", "D:\\Backup\\one.cab"), 1);
@@ -103,6 +120,30 @@ TEST_F(UtilitiesTest, AFailedPackLeavesTheEarlierCabinet) {
   EXPECT_EQ(FdiErrorName(12), "UNKOWN_ERROR");
   EXPECT_EQ(FdiErrorName(11), "FDIERROR_USER_ABORT");
   EXPECT_EQ(FdiErrorText(2), "Not a cabinet");
+}
+
+// A pack that cannot have its temporary (no descriptor left) fails as the context is created,
+// before any file is looked at; the cabinet's folder not being there is the flush's failure.
+TEST_F(UtilitiesTest, APackWithoutItsTemporaryFailsAtCreation) {
+  std::filesystem::create_directories(Host("D:\\Backup"));
+  Text("D:\\Data\\a.dat", "a");
+  ASSERT_EQ(FilesToCab({"D:\\Data\\a.dat"}, "D:\\Backup\\warm.cab", 8), 1);  // the library's set-up done
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowest_free = ::dup(0);
+  ASSERT_GE(lowest_free, 0);
+  ::close(lowest_free);
+  rlimit none_left = saved;
+  none_left.rlim_cur = static_cast<rlim_t>(lowest_free);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none_left), 0);
+  const int packed = FilesToCab({"D:\\Data\\a.dat"}, "D:\\Backup\\c.cab", 8);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_EQ(packed, 0);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"[FilesToCab] FciCreate Failed. ErrorCode 4"});
+  EXPECT_FALSE(std::filesystem::exists(Host("D:\\Backup\\c.cab")));
+  std::size_t left = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Host("D:\\Backup"))) ++left;
+  EXPECT_EQ(left, 1u) << "nothing but the first cabinet";
 }
 
 TEST(ParseUrlTest, SchemesPortsAndPaths) {

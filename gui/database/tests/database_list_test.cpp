@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data/edition.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/database_entry_state.h"
@@ -19,6 +20,7 @@
 #include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/hit_list.h"
+#include "database/store/db_records.h"
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
@@ -497,6 +499,44 @@ TEST_F(DatabaseListTest, AccuracyHandsOverOnlyTheFormulaOfTheStepsForm) {
     }
     d.Click(kReturn);
   });
+}
+
+// The accuracy check gets the entry's and the step's three image angles (the first from the
+// header and step records, the others from the image records) and their sample pictures by
+// the image variation, the same view for the standard and the trial.
+TEST_F(DatabaseListTest, AccuracyHandsOverTheImageStatisticsAndPicturesOfTheHit) {
+  const int kept_type = core::MeasureConditions.MeasureType;
+  core::MeasureConditions.MeasureType = 5;  // plain and "_C2"; the image records in use
+  ::database::ClearEntryAndStepImageBlocks();
+  ::database::DBEntryImageBlocks.BandStats[0][1][2][3] = 1.5f;
+  ::database::DBEntryImageBlocks.Histogram[2][4][5][6] = 9;
+  ::database::DBStepImageBlocks.Rows[0][2][7] = 3.5f;
+  ::database::DBStepImageBlocks.HistogramRanges[1][2][1] = 4.25f;
+  ::database::testing::PutEntry(7, {"h", "R-7", "P-107", "B", "MK"}, {StepSpec{}});
+  ::database::ClearEntryAndStepImageBlocks();
+  core::AccuracyInput.StandardImagePaths[2] = core::AccuracyInput.TrialImagePaths[3] = "earlier";
+  CDBDisp list;
+  testkit::RunModal(list, [&](testkit::Driver& d) {
+    ::database::ListCurrentPosition = 7;
+    testkit::OnNextModal([](testkit::Driver& check) { check.Click(ui::IDCANCEL); });
+    d.Click(kAccuracy);
+    d.Click(kReturn);
+  });
+  core::MeasureConditions.MeasureType = kept_type;
+  const core::AccuracyInputRecord& in = core::AccuracyInput;
+  EXPECT_EQ(in.StandardImageStats.BandStats[0][1][2][3], 1.5f);
+  EXPECT_EQ(in.StandardImageStats.Histogram[2][4][5][6], 9);
+  EXPECT_EQ(in.TrialImageStats.Rows[0][2][7], 3.5f);
+  EXPECT_EQ(in.TrialImageStats.HistogramRanges[1][2][1], 4.25f);
+  EXPECT_EQ(in.TrialImageStats.BandStats[0][1][2][3], 0.0f) << "the standard's blocks are not the trial's";
+  // In the image folder of the hit's set (0, the general one).
+  EXPECT_EQ(in.TrialImagePaths[1].rfind(core::DataPathTable.ImageDataBaseFolder + "\\", 0), 0u);
+  const auto name = [](const std::string& path) { return path.substr(path.rfind('\\') + 1); };
+  EXPECT_EQ(name(in.StandardImagePaths[0]), "IDB00000007_TT.bmp");
+  EXPECT_EQ(name(in.StandardImagePaths[1]), "IDB00000007_TT_C2.bmp");
+  EXPECT_EQ(name(in.TrialImagePaths[0]), "IDB00000007_H00T.bmp");
+  EXPECT_EQ(name(in.TrialImagePaths[1]), "IDB00000007_H00T_C2.bmp");
+  for (int k : {2, 3}) EXPECT_EQ(in.StandardImagePaths[k] + in.TrialImagePaths[k], "") << k;
 }
 
 // More than 1000 marked hits: the browser's hand-over holds the first 1000 and it does not open.

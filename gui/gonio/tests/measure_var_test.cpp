@@ -460,6 +460,84 @@ TEST_F(MeasureVarTest, LedChannelEditsRoundAndSlidersRecomputeTheMix) {
   });
 }
 
+// A slider move refreshes the figures against the targets of the last Calc.: a target typed
+// since is only typed, the target spectrum stays as read until the next Calc. normalises it, and
+// the sample targets stay those Calc. took. A new page keeps the search targets; Clear zeroes them.
+TEST_F(MeasureVarTest, LedSlidersMeasureAgainstTheTargetsOfTheLastCalc) {
+  core::LedMixerState = core::LedMixerStateRecord{};
+  const LightSourceOfOnes light;
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\GonioData\\csv"));
+  std::string target = "nm\tvalue\r\n";
+  for (int i = 0; i < core::kLedPoints; ++i) target += platform::text::Format("%d\t2\r\n", 380 + 5 * i);
+  instruments::gonio_testing::WriteHostBytes("C:\\GonioData\\csv\\target.txt",
+                                             std::vector<char>(target.begin(), target.end()));
+  testkit::Prompts prompts;
+  testing::SaveWindowSettings();
+  const core::LedMixerStateRecord& s = core::LedMixerState;
+  {
+    CMeasureVar dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Choose(mv::kTab, 4);
+      testkit::Driver page(dlg.led_page());
+      page.Type(c5::kX, "0.4");
+      page.Leave(c5::kX);
+      page.Type(c5::kY, "0.4");
+      page.Leave(c5::kY);
+      page.Scroll(c5::kChannelBar, ui::SB_THUMBPOSITION, 300);
+      EXPECT_EQ(s.SearchX, 0) << "typed, not searched for";
+      EXPECT_EQ(s.TargetLab[0][0], 0) << "no Calc. has taken the sample targets";
+      page.Click(c5::kCalc);
+      EXPECT_EQ(s.SearchX, 0.4);
+      EXPECT_EQ(s.SearchY, 0.4);
+      const double red_a = s.TargetLab[0][1];
+      EXPECT_NE(red_a, 0);
+      prompts.AnswerFile("C:\\GonioData\\csv\\target.txt");
+      page.Click(c5::kTargetRead);
+      page.Type(c5::kX, "0.3");
+      page.Leave(c5::kX);
+      page.Scroll(c5::kChannelBar + 3, ui::SB_THUMBPOSITION, 800);
+      EXPECT_EQ(s.TypedX, 0.3);
+      EXPECT_EQ(s.SearchX, 0.4);
+      EXPECT_EQ(s.TargetSpectrum[40], 2) << "normalised only at Calc.";
+      EXPECT_EQ(s.TargetLab[0][1], red_a);
+      EXPECT_NE(s.Mix[0].lab[1], red_a) << "the mix moved";
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  CMeasureVar again;
+  testkit::RunModal(again, [&](testkit::Driver& d) {
+    d.Choose(mv::kTab, 4);
+    testkit::Driver page(again.led_page());
+    EXPECT_EQ(s.TypedX, 0);
+    EXPECT_EQ(s.SearchX, 0.4);
+    page.Click(c5::kClear);
+    EXPECT_EQ(s.SearchX, 0);
+    EXPECT_EQ(s.SearchY, 0);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_TRUE(prompts.Texts().empty());
+}
+
+// Controls the page places by the table (dialog units).
+TEST_F(MeasureVarTest, LedPageLabelsAndLightSliderStandWhereTheTableSays) {
+  const CMeasureVarC5 page(nullptr);
+  const ui::DialogTemplate* t = page.GetTemplate();
+  ASSERT_NE(t, nullptr);
+  const struct {
+    int id;
+    const char* text;
+    int x, y;
+  } cases[] = {{-1, "Ra Type", 6, 33}, {c5::kLightBar, "", 72, 263}, {c5::kLightEdit, "", 35, 263}};
+  for (const auto& c : cases) {
+    const ui::ControlTemplate* found = nullptr;
+    for (const ui::ControlTemplate& control : t->controls)
+      if (control.id == c.id && (c.id != -1 || control.text == c.text)) found = &control;
+    ASSERT_NE(found, nullptr) << c.id << c.text;
+    EXPECT_EQ(found->x, c.x) << c.id << c.text;
+    EXPECT_EQ(found->y, c.y) << c.id << c.text;
+  }
+}
+
 TEST_F(MeasureVarTest, LedChannelFilesRoundTripAndTheTargetReadSkipsItsHeader) {
   core::LedMixerState = core::LedMixerStateRecord{};
   const LightSourceOfOnes light;

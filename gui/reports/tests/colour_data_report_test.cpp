@@ -1020,6 +1020,26 @@ TEST_F(ColourDataReportTest, ReflectanceCellsOnlyForItemsThatExistLabelledAtWhol
   EXPECT_EQ(core::ColorDiffScaleIndex, 27);
 }
 
+// Type 13 draws its curves band by band, the standard's segment and then the compare's, so that
+// where they cross the standard's next segment lies over the end of the compare's.
+TEST_F(ColourDataReportTest, ReflectanceCurvesGoBandByBandTheStandardFirst) {
+  LoadLots(3, 4);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.PageSize = 10;
+  t.PageStart = 0;
+  const int n = t.BandCount;
+  ASSERT_GT(n, 2);
+  const std::string standard = "SelectPen(PS_SOLID,1,RGB(0,120,0))", compare = "SelectPen(PS_SOLID,10,RGB(50,250,10))";
+  std::string order;
+  for (const std::string& c : Screen(13)) {
+    if (c.find(standard) != std::string::npos) order += 's';
+    if (c.find(compare) != std::string::npos) order += 'c';
+  }
+  std::string expected;
+  for (int k = 0; k < 4 * (n - 1); ++k) expected += "sc";  // four cells
+  EXPECT_EQ(order, expected);
+}
+
 TEST_F(ColourDataReportTest, ReflectanceCellsPrintTheViewOnScreenWhateverDispAllSays) {
   LoadLots(3, 5);
   core::TrendDataSetRecord& t = core::TrendDataSet();

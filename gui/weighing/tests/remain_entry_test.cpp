@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/remain_entry_values.h"
 #include "core/data/state/weighing_job.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/testkit/driver.h"
@@ -36,10 +37,9 @@ TEST(RemainEntry, KeepsOneDecimalAndRefusesImpossibleWeights) {
       {true, 50.0f, 70.0f, 96.0f, 95.5f, false},
   };
   for (const Case& c : cases) {
-    RemainEntry e;
-    e.two_layers = c.two_layers;
-    e.cup[0] = c.cup0, e.total[0] = c.total0, e.cup[1] = c.cup1, e.total[1] = c.total1;
-    EXPECT_EQ(RemainEntryValid(e), c.valid) << c.cup0 << " " << c.total0 << " " << c.cup1 << " " << c.total1;
+    const core::RemainEntryRecord e{{c.cup0, c.cup1}, {c.total0, c.total1}, 0};
+    EXPECT_EQ(RemainEntryValid(e, c.two_layers), c.valid)
+        << c.cup0 << " " << c.total0 << " " << c.cup1 << " " << c.total1;
   }
   EXPECT_EQ(RemainPicture(5), "C:\\Corvane\\TL_WPX\\WPX_REMAIN.bmp");
   EXPECT_EQ(RemainPicture(0), "C:\\Corvane\\TL_WPX\\WPX_REMAIN_eng.bmp");
@@ -136,10 +136,15 @@ TEST_F(RemainWpxTest, TwoCupsAndReturn) {
     EXPECT_EQ(result, ui::IDCANCEL);
     EXPECT_FLOAT_EQ(job.remain_cup_weights[1], 60.0f);
   }
+  // The working values outlive the dialog; the next start takes them from the job again.
+  EXPECT_FLOAT_EQ(core::RemainEntryValues.CupEntry[1], 0.0f);
+  EXPECT_FLOAT_EQ(core::RemainEntryValues.TotalEntry[1], 90.0f);
   core::CurrentLanguage = 5;
   RemainWpx dlg;
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(d.Text(ids::kSecondTotal), "  90.0");
+    EXPECT_EQ(d.Text(ids::kSecondCup), "  60.0");
+    EXPECT_FLOAT_EQ(core::RemainEntryValues.CupEntry[1], 60.0f);
     d.Type(ids::kSecondCup, "0");
     d.Leave(ids::kSecondCup);
     d.LeftClickAt({363, 395});  // OK, its corner: refused

@@ -131,6 +131,26 @@ TEST_F(RdWindowTest, TheStateWordMarksARunningSimulation) {
   }
 }
 
+// "SIMULATION" does nothing while the data model is not loaded (a stopped start-up); once it
+// is, the command opens the dialog.
+TEST_F(RdWindowTest, ManualSimulationWaitsForTheLoadedDataModel) {
+  MeasuredFirstBatch();
+  int opened = 0;
+  answers_.Answer(gui::simulation::thickness::kCostDialogId, [&opened] {
+    ++opened;
+    return platform::ui::IDCANCEL;
+  });
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    core::CurrentHistoryStep = 0;
+    core::MeasureConditions.Started = 0;
+    SendCommand(dlg, rd_ids::kManualSimulation);
+    EXPECT_EQ(opened, 0);
+    core::MeasureConditions.Started = 1;
+    SendCommand(dlg, rd_ids::kManualSimulation);
+    EXPECT_EQ(opened, 1);
+  });
+}
+
 TEST_F(RdWindowTest, ASimulatedCandidateIsWrittenWithItsOutputs) {
   const PredictingSet set;
   MeasuredFirstBatch();

@@ -288,6 +288,28 @@ TEST_F(TabletWindowTest, DeleteAsksFirstAndEmptiesTheWork) {
   EXPECT_EQ(core::WorkTable[0].CoatType, 3) << "with the switch on, an emptied work is a solid one";
 }
 
+// Delete releases the panel pictures by the MeasureType and leaves the others loaded: with 0
+// none, so the target's variant-2 picture keeps its slot; with 1 that slot goes too.
+TEST_F(TabletWindowTest, DeleteReleasesThePanelPicturesOfTheMeasureType) {
+  const int kept_type = core::MeasureConditions.MeasureType;
+  const std::filesystem::path file =
+      platform::fs::HostPath(core::BuildSampleImagePath(core::kImageSourceWork, 0, 0, 0, 2, 0));
+  for (const auto& [type, left] : {std::pair{0, 1}, std::pair{1, 0}}) {
+    MeasuredFirstBatch();
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(platform::gfx::Image::Create(2, 2).Save(file));
+    RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+      ASSERT_EQ(dlg.SampleImageLoaded(8), 1);
+      core::MeasureConditions.MeasureType = type;
+      prompts_.Answer(platform::prompt::IDYES);
+      d.Click(id::kDelete);
+      EXPECT_EQ(dlg.SampleImageLoaded(8), left) << "MeasureType " << type;
+    });
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the file goes with the work";
+    core::MeasureConditions.MeasureType = kept_type;
+  }
+}
+
 TEST_F(TabletWindowTest, TheListUserDatabaseAndOptionButtonsOpenTheirDialogs) {
   struct Case {
     int control, dialog, list_mode;

@@ -14,6 +14,7 @@
 #include "app/editions/weighing/wpx_click_areas.h"
 #include "app/editions/weighing/wpx_correction.h"
 #include "app/editions/weighing/wpx_progress.h"
+#include "app/editions/weighing/wpx_remaining.h"
 #include "app/editions/weighing/wpx_results.h"
 #include "app/editions/weighing/wpx_weighing.h"
 #include "app/editions/weighing/wpx_window.h"
@@ -36,6 +37,50 @@ WpxIds NoIds() {
 }
 
 double Round1(double v) { return std::round(v * 10.0) / 10.0; }
+
+// One coat or two for a slot formula by the layer structure of its counted slots: a second-layer
+// slot of a class the count skips leaves one coat, a formula without a counted slot has two. The
+// weighing and the remaining paint answer alike.
+TEST(WpxWeighingCoats, ASlotFormulaHasTwoCoatsUnlessItsCountedSlotsAreAllInTheFirstLayer) {
+  struct Slot {
+    int layer, cls;
+  };
+  const struct Case {
+    const char* name;
+    std::vector<Slot> slots;
+    bool layered;
+  } cases[] = {
+      {"first layer only", {{0, 0}, {0, 1}}, false},
+      {"both layers", {{0, 0}, {1, 0}}, true},
+      {"a second-layer slot the count skips", {{0, 0}, {1, 4}}, false},
+      {"no counted slot", {{0, 4}}, true},
+  };
+  const core::HistoryRecord saved = core::HistoryTable[0];
+  const int saved_coat = core::WorkTable[0].CoatType, saved_step = core::CurrentHistoryStep,
+            saved_mix = core::CurrentCorrectionMix;
+  core::CurrentCorrectionMix = 0;  // REMAKE
+  core::CurrentHistoryStep = 0;
+  core::WorkTable[0].CoatType = 108;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core::HistoryRecord& h = core::HistoryTable[0];
+    for (auto& id : h.Slots.Ids) id = -1;
+    for (std::size_t i = 0; i < c.slots.size(); ++i) {
+      h.Slots.Ids[i] = static_cast<std::int16_t>(10 + i);
+      h.Slots.Layers[i] = static_cast<std::uint8_t>(c.slots[i].layer);
+      h.Slots.Classes[i] = static_cast<std::uint8_t>(c.slots[i].cls);
+    }
+    const WeighingBatch b = WpxWeighingBatch(0, kWpxWeighFirst, h, 0, 108, false);
+    EXPECT_EQ(b.layered, c.layered);
+    EXPECT_EQ(b.totals, c.layered ? WeighingBatch::Totals::kSide : WeighingBatch::Totals::kStep);
+    EXPECT_EQ(b.mark_both, !c.layered);
+    EXPECT_EQ(WpxRemainLayered(0), c.layered);
+  }
+  core::HistoryTable[0] = saved;
+  core::WorkTable[0].CoatType = saved_coat;
+  core::CurrentHistoryStep = saved_step;
+  core::CurrentCorrectionMix = saved_mix;
+}
 
 TEST(WpxCorrection, FirstRemakeBlendsScalesToThePreviousTotalThenFillsTheLayer) {
   // Coat type 1, previous 20 / 10, optimised 30 / 10: blended 26.5 / 10, scaled to 30, then

@@ -1,0 +1,7 @@
+#include "core/data/state/remain_entry_values.h"
+
+namespace core {
+
+RemainEntryRecord RemainEntryValues = {};
+
+}  // namespace core
