@@ -60,13 +60,10 @@ void BM_FormulaPanelOnly(benchmark::State& state) {
 
 void BM_InvalidateAndPump(benchmark::State& state) {
   ShownWork();
-  const int before = window->Paints();
   for (auto _ : state) {
     window->Invalidate();
     platform::ui::input::ProcessEvents();
   }
-  state.counters["paints_per_invalidation"] =
-      static_cast<double>(window->Paints() - before) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations());
 }
 

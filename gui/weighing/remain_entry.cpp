@@ -38,7 +38,9 @@ std::vector<ui::ControlTemplate> BuildControls() {
 
 const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = BuildControls();
-  // The template's caption is the placeholder "Dialog"; the window says what it takes.
+  // The template's caption is "Dialog": a title bar that says "Dialog" tells the user nothing and
+  // leaves the window unnamed in the desktop's window list, among the others so titled. The
+  // window says what it takes.
   static const ui::DialogTemplate t{kRemainDialogId,
                                     "Remaining Paint",
                                     254,

@@ -336,9 +336,7 @@ void GonioMeasureSequence() {
     const int iag = ReadIlluminantEncoder();
     state.EncoderAngles[2] = iag / 10.0;
     core::SideIlluminantReading[side][r] = iag;
-    // Each save rewrites the whole file: after every row at first, then every 50th, and
-    // always at the end, so a long run does not grow quadratically slower.
-    if (core::CsvAutoSave == 1 && (r < 100 || r % 50 == 0)) {
+    if (core::CsvAutoSave == 1) {
       AccessSequenceCsv(1, side, SequenceCsvPath());
       WriteSequenceEncoderCsv(side, SequenceEncoderCsvPath());
     }
@@ -348,10 +346,6 @@ void GonioMeasureSequence() {
       ++r;
     }
     if (core::MeasureRunState == 2) break;
-  }
-  if (core::CsvAutoSave == 1) {
-    AccessSequenceCsv(1, side, SequenceCsvPath());
-    WriteSequenceEncoderCsv(side, SequenceEncoderCsvPath());
   }
   if (!failed) {
     if (core::CsvAutoSave == 1) {

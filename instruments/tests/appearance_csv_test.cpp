@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/data/measure_geometry.h"
 #include "core/data/settings_block.h"
@@ -215,6 +216,34 @@ TEST_F(AppearanceCsvTest, TheMeasurementRunSavesItsFilesAsItGoes) {
   EXPECT_NE(Text("C:\\GonioData\\Csv\\run_ER.csv").find(",Receive,Illuminant\r\n"), std::string::npos);
   core::CsvAutoSave = 0;
   core::SettingsBlock.ExecutePath[0] = 0;
+}
+
+// A long run's saved file follows it geometry by geometry, far past the first hundred: what
+// reads it during the run, or what is left when the run dies, holds every measured row.
+TEST_F(AppearanceCsvTest, ALongRunSavesEveryGeometryAsItIsMeasured) {
+  core::CsvAutoSave = 1;
+  platform::text::CopyToField("C:\\GonioData\\Csv\\long.csv", core::CsvSavePath);
+  constexpr int kRows = 103;
+  for (int r = 0; r < kRows; ++r) Rudu(r, 45, static_cast<float>(10 + r % 40));
+  int checked = 0;           // the last geometry whose predecessor was looked for
+  std::vector<int> missing;  // rows absent from the saved file when the next one is measured
+  sim_->SetModel([&](double, double, double, double, int) {
+    const int g = core::SequencePoint;
+    if (g > checked) {
+      checked = g;
+      const std::string saved = Text("C:\\GonioData\\Csv\\long.csv");
+      // Row g - 1's line ("g,"), its time filled once it is measured.
+      const std::string line = "\r\n" + std::to_string(g) + ",";
+      const std::size_t at = saved.find(line);
+      if (at == std::string::npos || saved.compare(at + line.size(), 1, ",") == 0) missing.push_back(g - 1);
+    }
+    return 0.5;
+  });
+  Run();
+  EXPECT_EQ(checked, kRows - 1);
+  EXPECT_TRUE(missing.empty()) << "first row not saved in time: " << missing.front();
+  EXPECT_NE(Text("C:\\GonioData\\Csv\\long.csv").find("\r\n" + std::to_string(kRows) + ","), std::string::npos);
+  core::CsvAutoSave = 0;
 }
 
 TEST_F(AppearanceCsvTest, TheExecuteCopyTakesTheSavedFilesNameWhateverItsFolder) {

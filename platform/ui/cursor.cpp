@@ -2,6 +2,9 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPoint>
+#include <QStyleHints>
+#include <cstdlib>
 
 namespace platform::ui {
 
@@ -20,5 +23,10 @@ WaitCursor::~WaitCursor() {
 }
 
 int WaitCursorDepth() { return depth; }
+
+bool DragDetected(gfx::Point from, gfx::Point now) {
+  const int distance = QGuiApplication::instance() != nullptr ? QGuiApplication::styleHints()->startDragDistance() : 10;
+  return std::abs(now.x - from.x) + std::abs(now.y - from.y) > distance;
+}
 
 }  // namespace platform::ui

@@ -1,6 +1,8 @@
 #pragma once
 // The wait cursor: shown while a WaitCursor lives, the previous cursor back when it ends.
-// Scopes nest. User-interface thread.
+// Scopes nest. User-interface thread. And the system's drag detection.
+
+#include "platform/gfx/types.h"
 
 namespace platform::ui {
 
@@ -14,5 +16,10 @@ class WaitCursor {
 
 // How many wait cursors are shown now (0 when the ordinary cursor is back).
 int WaitCursorDepth();
+
+// Drag detection, as DragDetect decides it: whether the pointer pressed at `from` and now at
+// `now` has moved past the system's start-drag distance. A smaller move (a trembling finger)
+// is still a press. Without a running application the distance is Qt's default.
+bool DragDetected(gfx::Point from, gfx::Point now);
 
 }  // namespace platform::ui

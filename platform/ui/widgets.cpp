@@ -43,6 +43,7 @@
 #include <algorithm>
 
 #include "platform/gfx/qt_backend.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/detail.h"
 #include "platform/ui/placement.h"
 
@@ -683,9 +684,8 @@ class DialogWidget : public QWidget {
     if (unsigned m = Message(e->button(), WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK)) Mouse(e, m);
   }
   void mouseMoveEvent(QMouseEvent* e) override {
-    if (hold_.isActive() &&
-        (e->position().toPoint() - hold_at_).manhattanLength() > QGuiApplication::styleHints()->startDragDistance())
-      hold_.stop();
+    const QPoint at = e->position().toPoint();
+    if (hold_.isActive() && DragDetected({hold_at_.x(), hold_at_.y()}, {at.x(), at.y()})) hold_.stop();
     Mouse(e, WM_MOUSEMOVE);
   }
   void wheelEvent(QWheelEvent* e) override {

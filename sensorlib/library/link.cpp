@@ -61,7 +61,12 @@ int OpenInstrumentLink(int port_index, int rate_code) {
   static constexpr int kBaud[] = {1200, 2400, 4800, 9600, 19200};
   LibraryState& s = State();
   auto& slot = s.ports[static_cast<std::size_t>(port_index)];
-  // SioReset: the port (re)opened with fresh queues.
+  // SioReset: the port (re)opened with fresh queues. Their 1500 bytes are not passed on: a tty's
+  // receive and send queues are the kernel driver's own (4096 bytes, and with RTS/CTS on the
+  // driver drops RTS itself as the receive queue fills), and no termios or ioctl call sizes
+  // them. A queue of 1500 kept in this library could only hold back reading, which the
+  // driver's queue undoes, or drop the bytes beyond it, which loses answer bytes the handshake
+  // would have held for the next read.
   slot = std::make_unique<Port>();
   const std::string name = "COM" + std::to_string(port_index + 1);
   if (!slot->Open(platform::serial::DevicePathForPort(name))) {

@@ -27,6 +27,7 @@
 #include "gui/graphs/appearance_pair_painter.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
+#include "platform/ui/cursor.h"
 
 namespace app::touch {
 
@@ -511,19 +512,25 @@ void HRWDialog01::OnSelChangePerson() {
 
 void HRWDialog01::OnLButtonDown(unsigned, ui::Point pt) {
   dragging_ = -1;
+  thumb_press_ = false;
   const gui::ClickRect bar = kWorkCardHits[10].rect;
   if (bar.Contains(pt) && (pt.x < WorkListTrack::kLeft || pt.x > WorkListTrack::kRight)) {
     SetTimer(kRepeatTimer, 200);
     press_x_ = pt.x;
     return;
   }
-  // A drag starts with the press on the thumb: the platform has no drag detection that waits for
-  // the pointer to move, and a press that never moves changes nothing before the release.
+  // A press on the thumb becomes a drag once the system detects one: the pointer has left the
+  // drag distance while held (DragDetect waits for that; here the moves tell it).
   const int left = track_.ThumbLeft(WorkListTop);
-  if (pt.x > left && pt.x < left + track_.thumb_length && pt.y > kBarTop && pt.y < kBarTop + 16) dragging_ = 0;
+  thumb_press_ = pt.x > left && pt.x < left + track_.thumb_length && pt.y > kBarTop && pt.y < kBarTop + 16;
+  press_at_ = pt;
 }
 
 void HRWDialog01::OnMouseMove(unsigned, ui::Point pt) {
+  if (thumb_press_ && ui::DragDetected(press_at_, pt)) {
+    thumb_press_ = false;
+    dragging_ = 0;
+  }
   if (dragging_ == -1) return;
   WorkListTop = track_.PositionAt(pt.x);
   PaintWorkCards();
@@ -536,6 +543,7 @@ void HRWDialog01::OnTimer(std::uintptr_t id) {
 void HRWDialog01::OnLButtonUp(unsigned, ui::Point pt) {
   KillTimer(kRepeatTimer);
   dragging_ = -1;
+  thumb_press_ = false;
   released_at_ = pt;
   gui::PressArea(*this, kWorkCardHits, pt);
 }

@@ -100,6 +100,8 @@ class HRWDialog01 : public TouchPage {
   platform::gfx::Image thumb_;
   WorkListTrack track_;
   int dragging_ = -1;
+  bool thumb_press_ = false;  // pressed on the thumb, no drag detected yet
+  platform::ui::Point press_at_;
   int press_x_ = 0;
   platform::ui::Point released_at_;  // the last release, for the scroll bar's step
   MatchCounts counts_;

@@ -41,16 +41,12 @@ constexpr int kTrialKnobY = 431;
 
 }  // namespace
 
-namespace {
-
 // Screen three's knobs lie 22 pixels apart from y 80, a pixel higher from rows 3, 5 and 10 on;
 // the work screen's on their rows.
 int RowKnobY(int cans, int row) {
   if (cans == 2) return gui::panels::FormulaRowY(2, row);
   return 80 + 22 * row - (row >= 3 ? 1 : 0) - (row >= 5 ? 1 : 0) - (row >= 10 ? 1 : 0);
 }
-
-}  // namespace
 
 ResultPanelData TouchJobScreen::PanelData() const {
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];

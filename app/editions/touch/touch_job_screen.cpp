@@ -50,6 +50,7 @@
 #include "platform/fs/fs.h"
 #include "platform/print/print_job.h"
 #include "platform/text/text.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/data_exchange.h"
 
 namespace app::touch {
@@ -90,6 +91,18 @@ constexpr std::array<gui::ClickRect, 28> kWorkScreenCells = {{
     {1050, 471, 1140, 488}, {1050, 490, 1140, 507}, {1050, 509, 1140, 527}, {1050, 529, 1140, 546},
     {1050, 548, 1140, 566}, {1050, 568, 1140, 585}, {1050, 587, 1140, 605}, {1050, 607, 1140, 626},
 }};
+
+// Screen three's row edits in row order. Its 15 rows take the first 15; the last five name rows
+// this page has not, and the last of them, 1947, is the work screen's base total edit, which the
+// one message map of both pages would then hand to the rows: they are not mapped.
+constexpr int kScreenThreeRowEdits[] = {1000, 1002, 1003, 1004, 1005, 1006, 1039, 1043, 1040, 1935,
+                                        1936, 1937, 1938, 1939, 1940, 1943, 1944, 1945, 1946, 1947};
+// The work screen's, one for each of its rows.
+constexpr auto kWorkScreenRowEdits = [] {
+  std::array<int, kWorkScreenCells.size()> ids{};
+  for (std::size_t r = 0; r < ids.size(); ++r) ids[r] = 3000 + static_cast<int>(r);
+  return ids;
+}();
 
 template <std::size_t N, std::size_t C>
 constexpr std::array<gui::ClickArea, N + C> WithCells(const std::array<gui::ClickArea, N>& fixed,
@@ -189,7 +202,7 @@ const JobScreenTables kScreenThreeTables{356,
                                          kScreenThreeHits,
                                          std::span<const gui::ClickRect>(kScreenThreeCells.data(), 15),
                                          kScreenThreeCaptions,
-                                         3000,
+                                         kScreenThreeRowEdits,
                                          {1942, 0},
                                          {1941, 0},
                                          kScreenThreeTotalTrack,
@@ -204,7 +217,7 @@ const JobScreenTables kWorkScreenTables{366,
                                         kWorkScreenHits,
                                         kWorkScreenCells,
                                         kWorkScreenCaptions,
-                                        3000,
+                                        kWorkScreenRowEdits,
                                         {1948, 1950},
                                         {1947, 1949},
                                         kWorkScreenTotalTracks,
@@ -232,8 +245,8 @@ TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& co
               // heading, between the separators the page draws there.
               for (std::size_t r = 0; r < tables.row_cells.size(); ++r) {
                 const gui::ClickRect& cell = tables.row_cells[r];
-                controls.push_back({tables.first_row_edit + static_cast<int>(r), ui::ControlKind::kEdit, "", 1148,
-                                    cell.top, 84, cell.bottom - cell.top,
+                controls.push_back({tables.row_edits[r], ui::ControlKind::kEdit, "", 1148, cell.top, 84,
+                                    cell.bottom - cell.top,
                                     ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_RIGHT | ui::ES_AUTOHSCROLL});
               }
               // Over the step bar's target captions, between the ':' and the 'g'.
@@ -410,7 +423,7 @@ void TouchJobScreen::RefreshAmountTexts() {
   // Only the latest step reached takes amounts, in the view its mode edits.
   const bool editable = state_.Editable();
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const int id = tables_.first_row_edit + static_cast<int>(r);
+    const int id = RowEditId(r);
     // Only rows with a colorant take amounts: an amount typed into an empty row would only be
     // put back to 0.0, so its edit is not offered at all.
     if (auto edit = GetDlgItem<ui::Window>(id)) {
@@ -473,6 +486,7 @@ void TouchJobScreen::OnLButtonUp(unsigned, ui::Point pt) {
   if (repeat_timer_ != 0) KillTimer(repeat_timer_);
   repeat_timer_ = 0;
   drag_ = -1;
+  pressed_knob_ = -1;
   if (HitAt(pt) == kNoAction) return;
   ui::WaitCursor wait;
   released_at_ = pt;
@@ -519,6 +533,8 @@ void TouchJobScreen::OnPanelArea() {
 
 void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
   drag_ = -1;
+  pressed_knob_ = -1;
+  pressed_at_ = pt;
   const engine::JobLayout& l = *tables_.layout;
   const int thumb = ThumbWidth();
   for (std::size_t r = 0; r < tables_.row_cells.size(); ++r) {
@@ -530,12 +546,14 @@ void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
       SetTimer(repeat_timer_, 200);
       return;
     }
-    // A grab of the thumb, bounds exclusive; off it, a total's thumb over the cell may be grabbed.
-    // The cell's whole height is the finger's target, and the drag starts at once: a press that
-    // never moves sends no move.
+    // A press on the knob, bounds exclusive, becomes its drag once a drag is detected; off it, a
+    // total's knob over the cell may be pressed. Screen three's knob is the 16 pixels it is drawn
+    // in; the work screen's the row's cell.
     const int x = RowThumbPosition(static_cast<int>(r));
-    if (pt.x > x && pt.x < x + thumb) {
-      drag_ = static_cast<int>(r);
+    const int top = RowKnobY(1, static_cast<int>(r));
+    const bool in_height = l.cans != 1 || (pt.y > top && pt.y < top + 16);
+    if (pt.x > x && pt.x < x + thumb && in_height) {
+      pressed_knob_ = static_cast<int>(r);
       return;
     }
     break;
@@ -551,12 +569,16 @@ void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
     }
     // Grabbed where DrawFormulationPanel draws it, on the track (see there).
     const int x = state_.TotalThumbPosition(static_cast<int>(can), thumb);
-    if (pt.x > x && pt.x < x + thumb) drag_ = kTotalDrag + static_cast<int>(can);
+    if (pt.x > x && pt.x < x + thumb) pressed_knob_ = kTotalDrag + static_cast<int>(can);
     return;
   }
 }
 
 void TouchJobScreen::OnMouseMove(unsigned, ui::Point pt) {
+  if (pressed_knob_ >= 0 && ui::DragDetected(pressed_at_, pt)) {
+    drag_ = pressed_knob_;
+    pressed_knob_ = -1;
+  }
   if (drag_ < 0) return;
   if (drag_ >= kTotalDrag) {
     SlideTotal(drag_ - kTotalDrag, pt.x, 0.1, true);
@@ -596,8 +618,9 @@ void TouchJobScreen::OnLButtonDblClk(unsigned, ui::Point pt) {
 
 void TouchJobScreen::OnKillFocusRow(int id) {
   if (!shown_) return;
-  const int row = id - tables_.first_row_edit;
-  if (row < 0 || row >= static_cast<int>(state_.rows().rows().size())) return;
+  const auto& ids = tables_.row_edits;
+  const int row = static_cast<int>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+  if (row >= static_cast<int>(tables_.row_cells.size()) || row >= static_cast<int>(state_.rows().rows().size())) return;
   bool open = true;
   if (const int step = core::CurrentHistoryStep; step >= 0 && step < core::kHistorySteps) {
     const core::HistoryRecord& h = core::HistoryTable[step];
@@ -908,8 +931,11 @@ const ui::MessageMap* TouchJobScreen::GetMessageMap() const {
           M::ClickedRange(kBaseTotal, kTopTotal, &TouchJobScreen::OnTotalArea),
           M::Clicked(kPanelArea, &TouchJobScreen::OnPanelArea),
           M::Timer(&TouchJobScreen::OnTimer),
-          M::Gated(M::CommandRange(ui::Notify::kKillFocus, kScreenThreeTables.first_row_edit,
-                                   kScreenThreeTables.first_row_edit + static_cast<int>(kWorkScreenCells.size()) - 1,
+          // The row edits of both pages; an id of a row the page has not finds no row.
+          M::Gated(M::CommandRange(ui::Notify::kKillFocus, 1000, 1006, &TouchJobScreen::OnKillFocusRow)),
+          M::Gated(M::CommandRange(ui::Notify::kKillFocus, 1039, 1043, &TouchJobScreen::OnKillFocusRow)),
+          M::Gated(M::CommandRange(ui::Notify::kKillFocus, 1935, 1940, &TouchJobScreen::OnKillFocusRow)),
+          M::Gated(M::CommandRange(ui::Notify::kKillFocus, kWorkScreenRowEdits.front(), kWorkScreenRowEdits.back(),
                                    &TouchJobScreen::OnKillFocusRow)),
           M::Gated(M::KillFocus(kScreenThreeTables.target_edits[0], &TouchJobScreen::OnKillFocusTarget)),
           M::Gated(M::KillFocus(kWorkScreenTables.target_edits[0], &TouchJobScreen::OnKillFocusTarget)),

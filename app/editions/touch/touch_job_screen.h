@@ -88,9 +88,7 @@ struct JobScreenTables {
   std::span<const gui::ClickArea> hits;       // release rectangles, first match wins
   std::span<const gui::ClickRect> row_cells;  // the amount cell of each row
   std::span<const FaceCaption> captions;
-  // The row edits' ids, first_row_edit .. + rows - 1: the page's own, read by no other window,
-  // so one consecutive range serves both pages and the one kill-focus range of the message map.
-  int first_row_edit;
+  std::span<const int> row_edits;                // the row edits' ids in row order, at least one per row cell
   int target_edits[2];                           // the (base) can's target volume, the top can's (0 none)
   int total_edits[2];                            // the (base) can's total in the shown view, the top can's (0 none)
   std::span<const gui::ClickRect> total_tracks;  // the slider of each can's total
@@ -104,6 +102,8 @@ extern const JobScreenTables kWorkScreenTables;
 // Whether a job goes to the work screen: coat types 4 to 7, and 108 and 109 when the
 // candidate holds a colorant in a layer-1 slot.
 bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate);
+// The top of row `row`'s knob (16 pixels high) on a page of `cans` cans.
+int RowKnobY(int cans, int row);
 
 // What the screen says when a weighing of a can may not start: the message row of the refusal
 // for the screen, the weighing and the can in the language; empty for a silent refusal, and for
@@ -211,6 +211,10 @@ class TouchJobScreen : public TouchPage {
   int PendingEvaluation() const { return pending_evaluation_; }
   int BasePaintRow() const { return base_paint_row_; }
   int DragTarget() const { return drag_; }
+  int PressedKnob() const { return pressed_knob_; }
+  int RowEditId(std::size_t row) const {
+    return row < tables_.row_edits.size() ? tables_.row_edits[row] : 0;
+  }  // pressed on, no drag detected yet
   int GraphPage() const { return graph_page_; }
   const core::TextureValues& PredictedTexture() const { return texture_; }
   // What the result panels show: the target against the displayed formula.
@@ -300,6 +304,8 @@ class TouchJobScreen : public TouchPage {
   double panel_scale_ = 10;  // the progress panel's full scale, kept from one drawing to the next
   int pending_evaluation_ = -1;
   int drag_ = -1;
+  int pressed_knob_ = -1;  // the knob pressed on, a drag target once a drag is detected
+  platform::ui::Point pressed_at_;
   platform::ui::Point released_at_;  // the last release, for the areas that act at their point
   std::uintptr_t repeat_timer_ = 0;
   int repeat_x_ = 0;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "core/data/records/data_paths.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
@@ -34,38 +34,35 @@ constexpr const char* kMessages[3][4] = {
 // seek of its own to fail; a record past the end shows as a short read.
 enum Failure { kOpen, kPosition, kRead, kWrite };
 
-constexpr std::size_t kImageRecord = 17848;
-
 struct RecordCopy {
   Group group;
   const std::string& path;
-  std::size_t size;
+  std::span<std::uint8_t> buffer;  // the record buffer of the file
 };
 
-// One record from position `from` to position `to` of the same file. A source that ends inside
-// the record or before it fails as a read: its zeros would overwrite the destination's record.
-// The record passes through a buffer of its own, not the shared record buffers: every reader
-// of those fills them before it uses them, so what they held last tells nobody anything.
+// One record from position `from` to position `to` of the same file, through the file's record
+// buffer. A source that ends inside the record or before it fails as a read: its zeros would
+// overwrite the destination's record.
 bool CopyRecord(const RecordCopy& r, std::uint64_t from, std::uint64_t to, CopyToResult& result) {
   const auto fail = [&](Failure f) {
     result.message = kMessages[r.group][f];
     return false;
   };
-  std::vector<std::uint8_t> record(r.size);
+  const std::size_t size = r.buffer.size();
   {
     platform::fs::RecordFile in;
-    if (!in.Open(r.path, r.size, platform::fs::RecordFile::Access::Read)) return fail(kOpen);
-    if (in.Read(from, record) != static_cast<long long>(r.size)) return fail(kRead);
+    if (!in.Open(r.path, size, platform::fs::RecordFile::Access::Read)) return fail(kOpen);
+    if (in.Read(from, r.buffer) != static_cast<long long>(size)) return fail(kRead);
   }
   platform::fs::RecordFile out;
-  if (!out.Open(r.path, r.size, platform::fs::RecordFile::Access::ReadWrite)) return fail(kOpen);
-  if (!out.Write(to, record)) return fail(kWrite);
+  if (!out.Open(r.path, size, platform::fs::RecordFile::Access::ReadWrite)) return fail(kOpen);
+  if (!out.Write(to, r.buffer)) return fail(kWrite);
   return true;
 }
 
-bool Copy(Group group, const std::string& path, std::size_t size, std::uint64_t from, std::uint64_t to,
+bool Copy(Group group, const std::string& path, std::span<std::uint8_t> buffer, std::uint64_t from, std::uint64_t to,
           CopyToResult& result) {
-  return CopyRecord({group, path, size}, from, to, result);
+  return CopyRecord({group, path, buffer}, from, to, result);
 }
 
 // View kinds of the sample images and the image variations that carry them.
@@ -118,37 +115,42 @@ CopyToResult CopyWorkTo(int w, int d) {
   const bool image3 = core::MeasureTypeHasImageAngle(type, 3);
 
   // Target records.
-  if (!Copy(kTarget, p.TDdataPath, 7208, w, d, result) || !Copy(kTarget, p.TDCdataPath, 34104, w, d, result)) {
+  if (!Copy(kTarget, p.TDdataPath, core::TargetRecordBuffer, w, d, result) ||
+      !Copy(kTarget, p.TDCdataPath, core::TargetComplexRecordBuffer, w, d, result)) {
     return result;
   }
-  if (image1 && !Copy(kTarget, p.TDdataImagePath, kImageRecord, w, d, result)) return result;
-  if (image2 && !Copy(kTarget, p.TDdataImage2Path, kImageRecord, w, d, result)) return result;
-  if (image3 && !Copy(kTarget, p.TDdataImage3Path, kImageRecord, w, d, result)) return result;
-  if (!Copy(kTarget, p.TLdataPath, 900, w, d, result)) return result;
+  if (image1 && !Copy(kTarget, p.TDdataImagePath, core::TargetImageBuffers[0], w, d, result)) return result;
+  if (image2 && !Copy(kTarget, p.TDdataImage2Path, core::TargetImageBuffers[1], w, d, result)) return result;
+  if (image3 && !Copy(kTarget, p.TDdataImage3Path, core::TargetImageBuffers[2], w, d, result)) return result;
+  if (!Copy(kTarget, p.TLdataPath, core::ToleranceEditBuffer, w, d, result)) return result;
   core::AccessTargetData(d, core::kTargetRead);
   CopyImages(0, w, d, 0);
 
   // Candidates.
   for (int i = 0; i < 100; ++i) {
-    if (!Copy(kOutput, p.OPTdataPath, 3208, w * 100 + i, d * 100 + i, result)) return result;
+    if (!Copy(kOutput, p.OPTdataPath, core::OutputRecordBuffers[0], w * 100 + i, d * 100 + i, result)) return result;
   }
   for (int i = 0; i < 100; ++i) {
-    if (!Copy(kOutput, p.OPTCMPLXdataPath, 1792, w * 100 + i, d * 100 + i, result)) return result;
+    if (!Copy(kOutput, p.OPTCMPLXdataPath, core::OutputComplexRecordBuffers[0], w * 100 + i, d * 100 + i, result))
+      return result;
   }
   for (int i = 0; i < 100; ++i) {
     const std::uint64_t from = w * 100 + i, to = d * 100 + i;
     const std::uint64_t cfrom = w * 20 + i, cto = d * 20 + i;
     const bool correction = i < 20;
-    if (image1 && (!Copy(kOutput, p.OPTdataImagePath, kImageRecord, from, to, result) ||
-                   (correction && !Copy(kOutput, p.OPT_CdataImagePath, kImageRecord, cfrom, cto, result)))) {
+    if (image1 &&
+        (!Copy(kOutput, p.OPTdataImagePath, core::OutputImageBuffers[0][0], from, to, result) ||
+         (correction && !Copy(kOutput, p.OPT_CdataImagePath, core::OutputImageBuffers[1][0], cfrom, cto, result)))) {
       return result;
     }
-    if (image2 && (!Copy(kOutput, p.OPTdataImage2Path, kImageRecord, from, to, result) ||
-                   (correction && !Copy(kOutput, p.OPT_CdataImage2Path, kImageRecord, cfrom, cto, result)))) {
+    if (image2 &&
+        (!Copy(kOutput, p.OPTdataImage2Path, core::OutputImageBuffers[0][1], from, to, result) ||
+         (correction && !Copy(kOutput, p.OPT_CdataImage2Path, core::OutputImageBuffers[1][1], cfrom, cto, result)))) {
       return result;
     }
-    if (image3 && (!Copy(kOutput, p.OPTdataImage3Path, kImageRecord, from, to, result) ||
-                   (correction && !Copy(kOutput, p.OPT_CdataImage3Path, kImageRecord, cfrom, cto, result)))) {
+    if (image3 &&
+        (!Copy(kOutput, p.OPTdataImage3Path, core::OutputImageBuffers[0][2], from, to, result) ||
+         (correction && !Copy(kOutput, p.OPT_CdataImage3Path, core::OutputImageBuffers[1][2], cfrom, cto, result)))) {
       return result;
     }
   }
@@ -157,13 +159,13 @@ CopyToResult CopyWorkTo(int w, int d) {
   // History steps.
   for (int s = 0; s < 10; ++s) {
     const std::uint64_t from = w * 10 + s, to = d * 10 + s;
-    if (!Copy(kHistory, p.HSTdataPath, 3136, from, to, result) ||
-        !Copy(kHistory, p.HSTSdataPath, 1144, from, to, result)) {
+    if (!Copy(kHistory, p.HSTdataPath, core::HistoryRecordBuffer, from, to, result) ||
+        !Copy(kHistory, p.HSTSdataPath, core::HistorySideRecordBuffer, from, to, result)) {
       return result;
     }
-    if (image1 && !Copy(kHistory, p.HSTdataImagePath, kImageRecord, from, to, result)) return result;
-    if (image2 && !Copy(kHistory, p.HSTdataImage2Path, kImageRecord, from, to, result)) return result;
-    if (image3 && !Copy(kHistory, p.HSTdataImage3Path, kImageRecord, from, to, result)) return result;
+    if (image1 && !Copy(kHistory, p.HSTdataImagePath, core::HistoryImageBuffers[0], from, to, result)) return result;
+    if (image2 && !Copy(kHistory, p.HSTdataImage2Path, core::HistoryImageBuffers[1], from, to, result)) return result;
+    if (image3 && !Copy(kHistory, p.HSTdataImage3Path, core::HistoryImageBuffers[2], from, to, result)) return result;
   }
   for (int s = 0; s < 10; ++s) CopyImages(2, w, d, s);
 

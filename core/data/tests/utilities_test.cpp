@@ -128,6 +128,10 @@ TEST_F(UtilitiesTest, APackWithoutItsTemporaryFailsAtCreation) {
   std::filesystem::create_directories(Host("D:\\Backup"));
   Text("D:\\Data\\a.dat", "a");
   ASSERT_EQ(FilesToCab({"D:\\Data\\a.dat"}, "D:\\Backup\\warm.cab", 8), 1);  // the library's set-up done
+  // Under the sanitizers the first check of a virtual call reads its object through a pipe,
+  // which needs descriptors: the prompter is called once before none are left.
+  platform::prompt::MessageBox("warm", "", platform::prompt::MB_OK);
+  prompter_->Clear();
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
   const int lowest_free = ::dup(0);

@@ -20,6 +20,7 @@
 #include "gui/common/tests/click_table.h"
 #include "gui/pickers/tests/picker_fixture.h"
 #include "platform/testkit/driver.h"
+#include "platform/ui/cursor.h"
 
 namespace app::touch {
 namespace {
@@ -227,6 +228,49 @@ TEST_F(TouchDialogsTest, WorkCardsAreReadOncePerWorkAndNotWhileTheTablesAreBusy)
     host.EndDialog(0);
   });
   HRWDialog01::WorkListTop = 0;
+}
+
+// The list follows the thumb only once the system detects a drag: a press that moves less than
+// the drag distance (a trembling finger) leaves the list where it is until the release.
+TEST_F(TouchDialogsTest, TheWorkListFollowsTheThumbOnlyAfterADragIsDetected) {
+  const std::uint8_t positions_setting = core::SettingsBlock.WorkScreenBytes[1];
+  core::SettingsBlock.WorkScreenBytes[1] = 1;  // 96 positions: a step is narrower than the thumb
+  for (int w = 0; w < 20; ++w) Work(w, "WORK " + std::to_string(w + 1), Hue::kRed, 0.3);
+  CountingAccess access;
+  platform::ui::Dialog host(kHost);
+  HRWDialog01 page(access, {});
+  platform::testkit::RunModal(host, [&](platform::testkit::Driver&) {
+    ASSERT_TRUE(page.Create(host));
+    page.ShowWindow(platform::ui::SW_SHOW);
+    HRWDialog01::WorkListTop = 10;
+    const WorkListTrack& track = page.Track();
+    const int left = track.ThumbLeft(10);
+    // A point on the thumb whose small move lands over another list position.
+    constexpr int kTremble = 2;
+    int x = left + 1;
+    while (x < left + track.thumb_length - 1 && track.PositionAt(x + kTremble) == 10) ++x;
+    ASSERT_NE(track.PositionAt(x + kTremble), 10) << "thumb " << track.thumb_length;
+    const platform::ui::Point press{x, 60}, trembled{x + kTremble, 60}, dragged{x + 60, 60};
+    ASSERT_FALSE(platform::ui::DragDetected(press, trembled));
+    ASSERT_TRUE(platform::ui::DragDetected(press, dragged));
+    platform::testkit::Driver d(page);
+    d.Mouse(platform::ui::WM_LBUTTONDOWN, press, platform::ui::MK_LBUTTON);
+    d.Mouse(platform::ui::WM_MOUSEMOVE, trembled, platform::ui::MK_LBUTTON);
+    EXPECT_EQ(HRWDialog01::WorkListTop, 10) << "no drag yet";
+    d.Mouse(platform::ui::WM_MOUSEMOVE, dragged, platform::ui::MK_LBUTTON);
+    EXPECT_EQ(HRWDialog01::WorkListTop, track.PositionAt(dragged.x));
+    d.Mouse(platform::ui::WM_MOUSEMOVE, trembled, platform::ui::MK_LBUTTON);
+    EXPECT_EQ(HRWDialog01::WorkListTop, track.PositionAt(trembled.x)) << "a detected drag follows every move";
+    d.Mouse(platform::ui::WM_LBUTTONUP, trembled, 0);
+    // After the release a move of the free pointer drags nothing.
+    HRWDialog01::WorkListTop = 10;
+    d.Mouse(platform::ui::WM_MOUSEMOVE, dragged, 0);
+    EXPECT_EQ(HRWDialog01::WorkListTop, 10);
+    page.DestroyWindow();
+    host.EndDialog(0);
+  });
+  HRWDialog01::WorkListTop = 0;
+  core::SettingsBlock.WorkScreenBytes[1] = positions_setting;
 }
 
 // Screen 2 is created with the paint line's coat-type list on the work's entry, and where the

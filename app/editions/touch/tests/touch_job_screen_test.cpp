@@ -57,6 +57,7 @@
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/user_input.h"
 
 namespace app::touch {
@@ -281,7 +282,7 @@ TEST_F(TouchJobScreenTest, AShowSettlesTargetsAndTheAmountView) {
       })) << work_line;
       // The amounts take typing in the view the job edits, never per 1000.
       const auto enabled = [&] {
-        return page.GetDlgItem<platform::ui::Window>(page.Tables().first_row_edit).IsWindowEnabled();
+        return page.GetDlgItem<platform::ui::Window>(page.Tables().row_edits[0]).IsWindowEnabled();
       };
       EXPECT_TRUE(enabled()) << c.coat;
       page.StepAmountView(c.view == engine::AmountView::kActual);
@@ -549,7 +550,7 @@ class ScreenThreeStepTest : public TouchJobScreenTest {
 
 TEST_F(ScreenThreeStepTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateRestartsTheCan) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    const int row_edit = page.Tables().first_row_edit, target_edit = page.Tables().target_edits[0];
+    const int row_edit = page.Tables().row_edits[0], target_edit = page.Tables().target_edits[0];
     page.SetDlgItemText(row_edit, "700.0");
     page.OnKillFocusRow(row_edit);
     ASSERT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 700.0);
@@ -601,7 +602,7 @@ TEST_F(ScreenThreeStepTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidate
 // shows again and what its weighing is about.
 TEST_F(ScreenThreeStepTest, ATypedAmountOfAStepStaysWhenTheStepIsShownAgain) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    const int row = page.Tables().first_row_edit;
+    const int row = page.Tables().row_edits[0];
     page.SetDlgItemText(row, "800");
     page.OnKillFocusRow(row);
     platform::testkit::ModalAnswers answers;
@@ -623,7 +624,7 @@ TEST_F(ScreenThreeStepTest, ATypedAmountOfAStepStaysWhenTheStepIsShownAgain) {
 // emptied row amount is no such text but the amount cleared.
 TEST_F(ScreenThreeStepTest, TypedAmountsTakeADecimalCommaAndRefuseWhatNoFieldKeeps) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    const int row = page.Tables().first_row_edit, target = page.Tables().target_edits[0];
+    const int row = page.Tables().row_edits[0], target = page.Tables().target_edits[0];
     const int total = page.Tables().total_edits[0];
     auto amount = [&] { return page.State().rows().rows()[0].actual; };
     auto batch = [&] { return engine::BatchSize(Work()); };
@@ -1375,7 +1376,7 @@ TEST_F(WorkScreenAppendTest, TheBaseTotalsThumbCanBeGrabbedOverTheRowsItCrosses)
     std::set<int> grabbed;
     for (int px = l.row_cell_left; px <= l.row_cell_right; ++px) {
       page.OnLButtonDown(0, {px, y});
-      grabbed.insert(page.DragTarget());
+      grabbed.insert(page.PressedKnob());
       page.OnLButtonUp(0, {track.right + 100, y});  // outside every area: ends the press only
     }
     EXPECT_TRUE(grabbed.contains(100)) << "the base total's thumb";
@@ -1750,8 +1751,8 @@ TEST_F(TouchJobScreenTest, ATypedAmountIsHeldToTheCanOnlyOnceTheFirstStepCameFro
     }
     core::CurrentHistoryStep = c.step;
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-      page.SetDlgItemText(page.Tables().first_row_edit, "5000");
-      page.OnKillFocusRow(page.Tables().first_row_edit);
+      page.SetDlgItemText(page.Tables().row_edits[0], "5000");
+      page.OnKillFocusRow(page.Tables().row_edits[0]);
       const double typed = page.State().rows().rows()[0].actual;
       if (c.held) {
         EXPECT_LT(typed, 5000.0);
@@ -1765,14 +1766,40 @@ TEST_F(TouchJobScreenTest, ATypedAmountIsHeldToTheCanOnlyOnceTheFirstStepCameFro
   }
 }
 
+// Screen three's row amount edits carry their ids in row order, each beside its row's slider, and
+// leaving one through the focus takes its amount into that row.
+TEST_F(TouchJobScreenTest, ScreenThreesRowEditsCarryTheirIdsInRowOrder) {
+  Work().CoatType = 0;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    constexpr int kIds[] = {1000, 1002, 1003, 1004, 1005, 1006, 1039, 1043, 1040, 1935, 1936, 1937, 1938, 1939, 1940};
+    ASSERT_EQ(page.Tables().row_cells.size(), std::size(kIds));
+    platform::ui::Rect previous{};
+    for (std::size_t r = 0; r < std::size(kIds); ++r) {
+      const auto edit = page.GetDlgItem<platform::ui::Window>(kIds[r]);
+      ASSERT_TRUE(edit.IsWindow()) << kIds[r];
+      platform::ui::Rect at = edit.GetWindowRect();
+      page.ScreenToClient(&at);
+      if (r > 0) {
+        EXPECT_GT(at.top, previous.top) << "row " << r << " lies below row " << r - 1;
+      }
+      previous = at;
+    }
+    platform::testkit::Driver d(page);
+    ASSERT_TRUE(d.Type(1000, "650.0"));
+    ASSERT_TRUE(d.Leave(1000));
+    EXPECT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 650.0);
+  });
+}
+
 TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingItKeepsTheAmounts) {
   Work().CoatType = 0;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
   core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
   WithJobPage([&](COrbanthDlgZQ& window, TouchJobScreen& page, platform::testkit::Driver& d) {
     // An amount typed into row 0: hiding the page asks, Yes stores it into the candidate.
-    page.SetDlgItemText(page.Tables().first_row_edit, "650.0");
-    page.OnKillFocusRow(page.Tables().first_row_edit);
+    page.SetDlgItemText(page.Tables().row_edits[0], "650.0");
+    page.OnKillFocusRow(page.Tables().row_edits[0]);
     ASSERT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 650.0);
     prompter_->QueueAnswer(platform::prompt::IDYES);
     gui::testing::ClickCommand(d, kScreenTabRegions, 2);  // the SEARCH tab
@@ -2264,8 +2291,8 @@ TEST_F(TouchJobEngineTest, SavedEditsKeepTheColourPredictedForThemAndAReadStepIt
     ASSERT_EQ(core::CurrentOutput, 0);
     const core::AngleSpectra offered = core::OutputTable[0].PredictedSpectra;
     page.ToggleFormEdit();  // simulation: an edit is predicted at once
-    page.SetDlgItemText(page.Tables().first_row_edit, "80.0");
-    page.OnKillFocusRow(page.Tables().first_row_edit);
+    page.SetDlgItemText(page.Tables().row_edits[0], "80.0");
+    page.OnKillFocusRow(page.Tables().row_edits[0]);
     const core::AngleSpectra edited = *page.PanelData().sample;
     ASSERT_NE(edited[1][10], offered[1][10]);
     prompter_->QueueAnswer(platform::prompt::IDYES);
@@ -2482,13 +2509,42 @@ TEST_F(TouchJobEngineTest, TheTotalKnobIsGrabbedWhereItIsDrawn) {
       bool grabbed = false;
       for (int px = l.row_cell_left; px <= l.row_cell_right && !grabbed; ++px) {
         page.OnLButtonDown(0, {px, y});
-        grabbed = page.DragTarget() == 100;
+        grabbed = page.PressedKnob() == 100;
         page.OnLButtonUp(0, {track.right + 100, y});  // outside every area: ends the press only
       }
       return grabbed;
     };
     for (const int y : {407 + 1, 407 + 8, 407 + 14}) EXPECT_TRUE(grabs(y)) << y;
     for (const int y : {427, 430}) EXPECT_FALSE(grabs(y)) << y;
+  });
+}
+
+// Screen three's row knob is pressed only in the 16 pixels it is drawn in, a pixel higher from
+// rows 3, 5 and 10 on; the rest of the row's cell presses no knob.
+TEST_F(TouchJobEngineTest, ARowKnobIsPressedOnlyWhereItIsDrawn) {
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const engine::JobLayout& l = *page.Tables().layout;
+    const auto pressed = [&](int row, int y) {
+      bool hit = false;
+      for (int px = l.row_cell_left; px <= l.row_cell_right && !hit; ++px) {
+        page.OnLButtonDown(0, {px, y});
+        hit = page.PressedKnob() == row;
+        page.OnLButtonUp(0, {l.row_cell_right + 100, y});  // outside every area: ends the press only
+      }
+      return hit;
+    };
+    struct Case {
+      int row, top;  // the knob's drawn top
+    };
+    for (const Case c : {Case{0, 80}, Case{2, 124}, Case{3, 145}, Case{5, 188}, Case{10, 297}}) {
+      SCOPED_TRACE(c.row);
+      const gui::ClickRect cell = page.Tables().row_cells[static_cast<std::size_t>(c.row)];
+      ASSERT_TRUE(cell.top <= c.top && c.top + 16 <= cell.bottom) << "the cell holds the knob's edges";
+      EXPECT_TRUE(pressed(c.row, c.top + 1));
+      EXPECT_TRUE(pressed(c.row, c.top + 15));
+      EXPECT_FALSE(pressed(c.row, c.top));
+      EXPECT_FALSE(pressed(c.row, c.top + 16));
+    }
   });
 }
 
@@ -2502,14 +2558,20 @@ TEST_F(TouchJobEngineTest, AThumbDragFollowsThePointerAndAnArrowEndRepeats) {
     const engine::JobLayout& l = *page.Tables().layout;
     const gui::ClickRect cell = page.Tables().row_cells[0];
     int x = 0;
-    for (int px = l.row_cell_left; px <= l.row_cell_right && page.DragTarget() < 0; ++px) {
+    for (int px = l.row_cell_left; px <= l.row_cell_right && page.PressedKnob() < 0; ++px) {
       page.OnLButtonDown(0, {px, cell.top + 5});
       x = px;
     }
-    ASSERT_EQ(page.DragTarget(), 0);
+    ASSERT_EQ(page.PressedKnob(), 0);
+    // A move within the drag distance is no drag yet: the amount stays.
+    ASSERT_FALSE(platform::ui::DragDetected({x, cell.top + 5}, {x + 2, cell.top + 5}));
+    page.OnMouseMove(0, {x + 2, cell.top + 5});
+    EXPECT_EQ(page.DragTarget(), -1);
+    EXPECT_EQ(page.State().rows().rows()[0].actual, before);
     page.OnMouseMove(0, {x + 20, cell.top + 5});
+    EXPECT_EQ(page.DragTarget(), 0);
     EXPECT_GT(page.State().rows().rows()[0].actual, before);
-    EXPECT_EQ(page.GetDlgItemText(page.Tables().first_row_edit),
+    EXPECT_EQ(page.GetDlgItemText(page.Tables().row_edits[0]),
               platform::text::Format("%.1f", page.State().rows().rows()[0].actual));
     page.OnLButtonUp(0, {x + 20, cell.top + 5});
     EXPECT_EQ(page.DragTarget(), -1);
@@ -2580,11 +2642,11 @@ TEST_F(TouchJobEngineTest, AHeldOrDraggedRowShowsTheColourOfEachNewAmount) {
     };
     const engine::JobLayout& l = *page.Tables().layout;
     int x = 0;
-    for (int px = l.row_cell_left; px <= l.row_cell_right && page.DragTarget() < 0; ++px) {
+    for (int px = l.row_cell_left; px <= l.row_cell_right && page.PressedKnob() < 0; ++px) {
       page.OnLButtonDown(0, {px, cell.top + 5});
       x = px;
     }
-    ASSERT_EQ(page.DragTarget(), 0);
+    ASSERT_EQ(page.PressedKnob(), 0);
     const std::vector<platform::gfx::Color> before = charts();
     ASSERT_FALSE(before.empty());
     shown = *page.PanelData().sample;
@@ -2697,7 +2759,7 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
       EXPECT_FALSE(EvaluatedSinceMark()) << "one evaluation per show, not one per paint";
       d.Screenshot(work_screen ? "touch_screen3b.png" : "touch_screen3.png");
       // The amounts stand under the amount view's heading, right of the sliders.
-      platform::gfx::Rect edit = page.GetDlgItem(page.Tables().first_row_edit).GetWindowRect();
+      platform::gfx::Rect edit = page.GetDlgItem(page.Tables().row_edits[0]).GetWindowRect();
       page.ScreenToClient(&edit);
       EXPECT_GE(edit.left, 1140);
       EXPECT_LE(edit.right, 1237);
@@ -2706,7 +2768,7 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
         platform::gfx::Rect total = page.GetDlgItem(page.Tables().total_edits[can]).GetWindowRect();
         page.ScreenToClient(&total);
         for (std::size_t r = 0; r < page.Tables().row_cells.size(); ++r) {
-          platform::gfx::Rect row = page.GetDlgItem(page.Tables().first_row_edit + static_cast<int>(r)).GetWindowRect();
+          platform::gfx::Rect row = page.GetDlgItem(page.Tables().row_edits[0] + static_cast<int>(r)).GetWindowRect();
           page.ScreenToClient(&row);
           const bool apart =
               total.right <= row.left || row.right <= total.left || total.bottom <= row.top || row.bottom <= total.top;

@@ -63,6 +63,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/user_input.h"
 
@@ -1813,13 +1814,16 @@ TEST_F(TouchWindowTest, DraggingTheListThumbPaintsTheCardsOnEveryMove) {
     HRWDialog01::WorkListTop = 0;
     ASSERT_GT(page.Track().thumb_length, 2);
     const int x = page.Track().ThumbLeft(0) + page.Track().thumb_length / 2;
-    ASSERT_EQ(page.Track().PositionAt(x + 1), 0);
+    // The first move that the system counts as a drag, still over position 0.
+    int moved = 1;
+    while (!platform::ui::DragDetected({x, 60}, {x + moved, 60})) ++moved;
+    ASSERT_EQ(page.Track().PositionAt(x + moved), 0);
     page.OnLButtonDown(0, {x, 60});
     platform::ui::input::RecordDrawing(page, true);
-    page.OnMouseMove(0, {x + 1, 60});
+    page.OnMouseMove(0, {x + moved, 60});
     EXPECT_EQ(HRWDialog01::WorkListTop, 0);
     EXPECT_FALSE(platform::ui::input::RecordedDrawing(page).empty()) << "the unchanged position is painted again";
-    page.OnLButtonUp(0, {x + 1, 60});
+    page.OnLButtonUp(0, {x + moved, 60});
     platform::ui::input::ClearDrawing(page);
     page.OnMouseMove(0, {x + 200, 60});
     EXPECT_TRUE(platform::ui::input::RecordedDrawing(page).empty()) << "no drag after the release";

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/data/records/data_paths.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/tests/data_test_support.h"
@@ -123,6 +125,30 @@ TEST_F(CopyToTest, RecordsOfTheWorkArriveAtTheDestinationByImageVariation) {
     }
   }
   EXPECT_TRUE(Shown().empty());
+}
+
+// Each record travels through its file's record buffer, so every buffer holds the last record of
+// its file that the copy moved: the work's last output, correction image and history step.
+TEST_F(CopyToTest, EachRecordPassesThroughItsFilesRecordBuffer) {
+  const std::span<std::uint8_t> buffers[] = {
+      core::TargetRecordBuffer,       core::TargetComplexRecordBuffer,     core::TargetImageBuffers[0],
+      core::TargetImageBuffers[1],    core::TargetImageBuffers[2],         core::ToleranceEditBuffer,
+      core::OutputRecordBuffers[0],   core::OutputComplexRecordBuffers[0], core::OutputImageBuffers[0][0],
+      core::OutputImageBuffers[1][0], core::OutputImageBuffers[0][1],      core::OutputImageBuffers[1][1],
+      core::OutputImageBuffers[0][2], core::OutputImageBuffers[1][2],      core::HistoryRecordBuffer,
+      core::HistorySideRecordBuffer,  core::HistoryImageBuffers[0],        core::HistoryImageBuffers[1],
+      core::HistoryImageBuffers[2],
+  };
+  ASSERT_EQ(std::size(buffers), files_.size());
+  for (const auto& b : buffers) std::fill(b.begin(), b.end(), std::uint8_t{0x5A});
+  core::MeasureConditions.MeasureType = 8;
+  ASSERT_TRUE(CopyWorkTo(1, 3).ok);
+  for (std::size_t f = 0; f < files_.size(); ++f) {
+    ASSERT_EQ(buffers[f].size(), files_[f].size) << *files_[f].path;
+    EXPECT_EQ(std::vector<std::uint8_t>(buffers[f].begin(), buffers[f].end()),
+              Mark(f, files_[f].per_work - 1, files_[f].size))
+        << *files_[f].path;
+  }
 }
 
 TEST_F(CopyToTest, SampleImagesFollowTheImageVariationAndMissingOnesAreSkipped) {
