@@ -18,7 +18,9 @@ int DbRecordEffectsConsistent();
 // materials of step 0 whose amount is 0. DBSetSelector keeps the set code afterwards.
 // Returns 1 when every entry was done and every record written; 0 when the run stopped at a
 // record it could not count or read (the entries before keep their new values), or when a
-// write or the comment read of an entry failed (its comment step is then skipped).
+// write or the comment read of an entry failed (its comment step is then skipped). The result
+// is there so that the unattended merge does not pack and ship a set whose tags were left half
+// recalculated; without it that failure would pass as a finished run.
 int RecalculateDatabaseTags(int set_code);
 
 // Every amount strictly above `threshold` becomes 0 with its flag 1; every other flag 0.

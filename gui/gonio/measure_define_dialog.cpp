@@ -555,10 +555,10 @@ void CZQMesdef::OnMouseMove(unsigned, ui::Point pt) {
   if (mouse_ && mouse_->Move(pt)) RedrawGeometryPlot();
 }
 
+// A left release ends a left drag, and a right drag running beside it; a right drag alone
+// goes on.
 void CZQMesdef::OnLButtonUp(unsigned, ui::Point) {
-  const bool turning = mouse_ && mouse_->LeftDragging();
-  if (mouse_) mouse_->ButtonUp();
-  if (turning) ui::SetActiveWindow(*this);
+  if (mouse_) mouse_->Release(true);
 }
 
 void CZQMesdef::OnRButtonDown(unsigned, ui::Point pt) {

@@ -545,9 +545,7 @@ void CWeighingDlg::PaintColourCheck() {
     ui::ClientDC dc(panel);
     dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
   }
-  // The panel's switch is turned off only by the weighing edition's main window; no other
-  // edition ever turns it off, so the edition stands for it.
-  if (core::CurrentEdition().weighing_workflow) return;
+  if (core::ColourViewsEnabled == 0) return;
   const ColourDifferences d = DifferencesOf(expected_.spectra, predicted_.spectra);
   const double s = ChartScale(d);
   const int horizontal[2] = {10, 200}, vertical[2] = {15, 295};

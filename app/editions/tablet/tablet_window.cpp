@@ -28,6 +28,7 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/state/report_type.h"
 #include "core/data/state/startup_stage.h"
+#include "core/data/state/weighing_job.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
@@ -658,6 +659,7 @@ void ApplyTabletDefaults(const std::string& data_folder) {
   }
   core::TabletOptionA = 1;
   core::TabletOptionB = 1;
+  core::ColourViewsEnabled = 1;
   std::fill(std::begin(core::TabletOptionSwitches), std::end(core::TabletOptionSwitches), 1);
   core::TabletOptionSwitches[9] = 0;
   core::TabletOptionSwitches[15] = 200;

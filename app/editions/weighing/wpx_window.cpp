@@ -36,6 +36,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/report_type.h"
+#include "core/data/state/weighing_job.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
@@ -238,7 +239,8 @@ bool COrbanthDlgWPX::OnInitDialog() {
   core::UserDbEditMode = 0;
   core::AmountDisplayMode = 0;
   core::CalcActivityState = 0;
-  core::TabletSubMode = 0;  // the compact simulation's standard layout
+  core::TabletSubMode = 0;       // the compact simulation's standard layout
+  core::ColourViewsEnabled = 0;  // the weighing dialog's colour check stays black
   TakeDefaultBatchQuantities();
   if (database::ReadInitConditionFile() != 0) {
     for (int t = 0; t < 4; ++t) {

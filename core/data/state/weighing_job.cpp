@@ -7,6 +7,7 @@
 namespace core {
 
 WeighingJobRecord WeighingJob{};
+std::int32_t ColourViewsEnabled = 1;
 WeighingGaugeMarks EditionGaugeMarks{};
 
 void ClearWeighingJob() {

@@ -48,6 +48,11 @@ struct WeighingJobRecord {
 
 extern WeighingJobRecord WeighingJob;
 
+// 0 keeps the weighing dialog's colour-check panel black. The tablet edition's defaults set it
+// to 1 and the weighing-workflow edition's main window to 0. It starts at 1: a window that
+// never sets it (the standard one among them) keeps the panel its weighing shows.
+extern std::int32_t ColourViewsEnabled;
+
 // Where the eight-language weighing's last gauge paint left the tops of its two bars and its
 // target line, so that the next paint erases the old labels and line; kept from program start
 // (all 0), over every opening of the dialog.

@@ -71,6 +71,13 @@ class MeasureDefineTest : public instruments::gonio_testing::GonioTest {
                                                   std::string(core::kSettingsBlockSize, '\0')));
     ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteData), 0);
   }
+  // A point 60 pixels inside the plot picture, in the dialog's client coordinates.
+  static ui::Point InPlot(CZQMesdef& dlg, testkit::Driver& d) {
+    const ui::Rect plot = d.Control(md::kPlot).GetWindowRect();
+    ui::Point origin{0, 0};
+    dlg.ClientToScreen(&origin);
+    return {plot.left - origin.x + 60, plot.top - origin.y + 60};
+  }
 };
 
 TEST_F(MeasureDefineTest, TypedAnglesRoundThroughTheCellFormatAndConvertAtOnce) {
@@ -328,10 +335,7 @@ TEST(GeometryPlots, TheSamplePlanesOuterRingIsDrawnInTheAxisColour) {
 TEST_F(MeasureDefineTest, PlotViewFollowsDragsWheelPresetsAndModes) {
   CZQMesdef dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    const ui::Rect plot = d.Control(md::kPlot).GetWindowRect();
-    ui::Point origin{0, 0};
-    dlg.ClientToScreen(&origin);
-    const ui::Point in{plot.left - origin.x + 60, plot.top - origin.y + 60};
+    const ui::Point in = InPlot(dlg, d);
     auto bar = [&](int id) { return dlg.GetDlgItem<ui::ScrollBar>(id).GetScrollPos(); };
     EXPECT_EQ(core::View3DState.turnAngle, -15) << "TRI on opening";
     EXPECT_EQ(d.Pixel(md::kTri, 3, 3), platform::gfx::RGB(0, 0, 0)) << "the preset buttons show their pictures";
@@ -366,6 +370,24 @@ TEST_F(MeasureDefineTest, PlotViewFollowsDragsWheelPresetsAndModes) {
     d.Scroll(md::kTiltBar, ui::SB_PAGEDOWN);
     EXPECT_EQ(bar(md::kTiltBar), 380);
     EXPECT_EQ(core::View3DState.tiltAngle, 380 - 360) << "the vertical view bar turns the view";
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// A left release ends a left drag only: a right drag alone goes on magnifying until its own
+// release.
+TEST_F(MeasureDefineTest, ALeftReleaseLeavesARightDragRunning) {
+  CZQMesdef dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const ui::Point in = InPlot(dlg, d);
+    auto zoom = [&] { return dlg.GetDlgItem<ui::ScrollBar>(md::kZoomBar).GetScrollPos(); };
+    d.Mouse(ui::WM_RBUTTONDOWN, in, ui::MK_RBUTTON);
+    d.Mouse(ui::WM_LBUTTONUP, in, ui::MK_RBUTTON);
+    d.Mouse(ui::WM_MOUSEMOVE, {in.x, in.y + 7}, ui::MK_RBUTTON);
+    EXPECT_EQ(zoom(), 102);
+    d.Mouse(ui::WM_RBUTTONUP, {in.x, in.y + 7});
+    d.Mouse(ui::WM_MOUSEMOVE, {in.x, in.y + 20});
+    EXPECT_EQ(zoom(), 102);
     d.Click(ui::IDCANCEL);
   });
 }

@@ -397,6 +397,9 @@ void CZQSimulate2::PaintIndicators() {
 
 void CZQSimulate2::OnKillFocusAmount(int id) {
   const int slot = id - kFirstAmountEdit;
+  // An empty slot of the slot form takes nothing: what was typed stays until the edits are
+  // written again.
+  if (model_.slot_form() && model_.state().SimSlots.Ids[slot] == -1) return;
   if (!TakeTypedBox(texts_[static_cast<std::size_t>(slot)], kAmountBox)) return;
   model_.EnterAmount(slot, texts_[static_cast<std::size_t>(slot)]);
   Refresh(false);
@@ -435,7 +438,13 @@ void CZQSimulate2::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   // The amount bars step by 10 in the trough, a tenth of their page.
   const auto target = ui::ScrollTarget(code, pos, info.nPos, 10, model_.HandlerBound(index));
   if (!target) return;
-  model_.MoveBar(index, *target);
+  const bool moved = model_.MoveBar(index, *target);
+  // A locked bar snaps back to 0 and the slot form's thickness waits for the next refresh:
+  // either way only the bar itself changes.
+  if (!moved || (model_.slot_form() && index == kGraphThicknessBar)) {
+    bar.SetScrollPos(model_.bars()[static_cast<std::size_t>(index)].pos, true);
+    return;
+  }
   Refresh(false);
 }
 

@@ -516,10 +516,11 @@ void GraphSimulationModel::EnterAmount(int slot, const std::string& text) {
     return;
   }
   const int entry = EntryOfSlot(slot);
-  if (entry < 0) return;
-  s_.SimFormula.Amounts[entry] = v;
-  const int c = ClassOfEntry(entry);
-  RefreshAfterFormulaChange(c, entry - kGroupStart[c]);
+  if (entry >= 0) s_.SimFormula.Amounts[entry] = v;
+  // The refresh is told the row's class as the one-layer list orders the rows, whatever entry
+  // the row shows: every amount kind recounts the same totals.
+  const int c = ClassOfEntry(slot);
+  RefreshAfterFormulaChange(c, slot - kGroupStart[c]);
 }
 
 void GraphSimulationModel::EnterClassSum(int cls, const std::string& text) {

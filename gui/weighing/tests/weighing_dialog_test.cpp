@@ -183,6 +183,27 @@ TEST_F(ScaleWeighingTest, ButtonFacesByEdition) {
   });
 }
 
+// The colour check follows its switch in every edition: off, the panel is plain black; on,
+// the standard edition's panel shows its scale line in red.
+TEST_F(ScaleWeighingTest, TheColourCheckStaysBlackWhileItsSwitchIsOff) {
+  Fill({{0, 5}});
+  const std::int32_t kept = core::ColourViewsEnabled;
+  for (const int enabled : {1, 0}) {
+    core::ColourViewsEnabled = enabled;
+    CWeighingDlg dlg;
+    testkit::Prompts prompts;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Paint();
+      int lit = 0;
+      for (int y = 356; y < 380; ++y)
+        for (int x = 36; x < 130; ++x) lit += d.Pixel(ids::kColour, x, y) != platform::gfx::RGB(0, 0, 0);
+      EXPECT_EQ(lit > 0, enabled == 1) << "switch " << enabled;
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  core::ColourViewsEnabled = kept;
+}
+
 TEST_F(ScaleWeighingTest, GaugeGreenWithinToleranceWarningAboveAndCancelKeepsTheJob) {
   Fill({{0, 5}});
   CWeighingDlg dlg;

@@ -13,6 +13,7 @@
 #include "app/editions/tablet/tests/tablet_window_fixture.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "core/data/records/sample_images.h"
+#include "core/data/state/weighing_job.h"
 #include "gui/candidates/tablet_dialog.h"
 #include "gui/conditions/option_dialog.h"
 #include "gui/database/user_database_dialog.h"
@@ -242,6 +243,7 @@ TEST_F(TabletWindowTest, OpensOnItsOwnFolderWhateverTheSettingsName) {
   platform::text::CopyToField("C:\\Elsewhere", core::SettingsBlock.DataFolderSetting);
   platform::text::CopyToField("C:\\Elsewhere", core::SettingsBlock.PrimaryDataFolderSetting);
   WriteSettings();
+  core::ColourViewsEnabled = 0;
   COrbanthDlgKVRS::Hooks hooks = TabletHooks();
   hooks.data_folder = window_testing::kFolder;
   RunTablet(hooks, [&](testkit::Driver& d, COrbanthDlgKVRS&) {
@@ -250,6 +252,7 @@ TEST_F(TabletWindowTest, OpensOnItsOwnFolderWhateverTheSettingsName) {
     // The edition's words that the other dialogs read once this window has opened.
     EXPECT_EQ(core::TabletOptionA, 1);
     EXPECT_EQ(core::TabletOptionB, 1);
+    EXPECT_EQ(core::ColourViewsEnabled, 1);
     const std::vector<std::int32_t> switches(std::begin(core::TabletOptionSwitches),
                                              std::end(core::TabletOptionSwitches));
     EXPECT_EQ(switches, (std::vector<std::int32_t>{1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 200, 1, 1, 1, 4, 0}));

@@ -22,6 +22,7 @@
 #include "core/data/state/compact_simulation_tables.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/state/weighing_job.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/texture_values.h"
@@ -50,6 +51,14 @@ TEST_F(WpxWindowTest, TheWindowShowsTheApplicationsIcon) {
   gfx::RegisterResource(kWpxWindowIcon, gfx::Image::Create(16, 16));
   RunWpx([](testkit::Driver&, COrbanthDlgWPX& dlg) { EXPECT_TRUE(platform::ui::input::HasWindowIcon(dlg)); });
   if (kept) gfx::RegisterResource(kWpxWindowIcon, *kept);
+}
+
+// This edition's weighing shows no colour check: the window turns its switch off.
+TEST_F(WpxWindowTest, TheWindowTurnsTheWeighingColourCheckOff) {
+  const std::int32_t kept = core::ColourViewsEnabled;
+  core::ColourViewsEnabled = 1;
+  RunWpx([](testkit::Driver&, COrbanthDlgWPX&) { EXPECT_EQ(core::ColourViewsEnabled, 0); });
+  core::ColourViewsEnabled = kept;
 }
 
 // The main picture follows the language, also when it changes while the window is open.

@@ -29,6 +29,7 @@
 #include "gui/pickers/master_pickers.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
 #include "gui/simulation/graph/colour_space_graph.h"
+#include "gui/simulation/graph/tests/coat_type_without_form.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::simulation {
@@ -255,6 +256,59 @@ TEST_F(GraphDialogTest, AmountBarsPageByTenAndReachPastTheirScale) {
   });
 }
 
+// A locked bar snaps back to 0, and the slot form's thickness bar waits for the next refresh:
+// only the bar moves, no panel is painted and no edit written again. An empty slot of the slot
+// form takes nothing from its edit, which keeps what was typed.
+TEST_F(GraphDialogTest, ALockedBarAndTheSlotThicknessMoveOnlyThemselves) {
+  constexpr platform::gfx::Color kMark = platform::gfx::RGB(255, 0, 0);
+  const auto mark = [](CZQSimulate2& dlg) {
+    ui::ClientDC dc(dlg.GetDlgItem(graph::kFormulaFrame));
+    dc.FillSolidRect(dlg.GetDlgItem(graph::kFormulaFrame).GetClientRect(), kMark);
+  };
+  {
+    CZQSimulate2 dlg(0);
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      const int empty_slot = 2;  // absorption entry 2 holds no colorant
+      ASSERT_EQ(core::GraphSimulation.SimFormula.Ids[dlg.model().EntryOfSlot(empty_slot)], -1);
+      d.Type(graph::kClassEdit[0], "12");
+      mark(dlg);
+      d.Scroll(graph::kFirstAmountBar + empty_slot, ui::SB_PAGERIGHT);
+      EXPECT_EQ(d.Get<ui::ScrollBar>(graph::kFirstAmountBar + empty_slot).GetScrollPos(), 0);
+      EXPECT_EQ(d.Pixel(graph::kFormulaFrame, 3, 3), kMark) << "the panel was painted again";
+      EXPECT_EQ(d.Text(graph::kClassEdit[0]), "12") << "the edits were written again";
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  core::WorkTable[0].CoatType = 108;
+  core::SlotFormula& slots = core::HistoryTable[0].Slots;
+  slots.Ids[0] = 0, slots.Layers[0] = 0, slots.Classes[0] = 0, slots.Amounts[0] = 30.0;
+  slots.Ids[1] = 1, slots.Layers[1] = 1, slots.Classes[1] = 1, slots.Amounts[1] = 10.0;
+  testkit::Prompts prompts;
+  CZQSimulate2 dlg(108);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const core::GraphSimulationState& s = core::GraphSimulation;
+    int empty_slot = -1;
+    for (int i = 0; i < core::kSlotCount && empty_slot < 0; ++i)
+      if (s.SimSlots.Ids[i] == -1) empty_slot = i;
+    ASSERT_GE(empty_slot, 0);
+    const double amount = s.SimSlots.Amounts[empty_slot];
+    d.Type(graph::kFirstAmountEdit + empty_slot, "abc");
+    d.Leave(graph::kFirstAmountEdit + empty_slot);
+    EXPECT_EQ(d.Text(graph::kFirstAmountEdit + empty_slot), "abc");
+    EXPECT_DOUBLE_EQ(s.SimSlots.Amounts[empty_slot], amount);
+
+    const int predictions = dlg.model().predictions();
+    mark(dlg);
+    d.Scroll(graph::kThicknessBar, ui::SB_LINERIGHT);
+    EXPECT_FLOAT_EQ(s.FilmThickness[0],
+                    static_cast<float>(d.Get<ui::ScrollBar>(graph::kThicknessBar).GetScrollPos() / 100.0));
+    EXPECT_EQ(dlg.model().predictions(), predictions);
+    EXPECT_EQ(d.Pixel(graph::kFormulaFrame, 3, 3), kMark) << "the panel was painted again";
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_TRUE(prompts.Texts().empty()) << "the empty slot's text was judged";
+}
+
 // The geometry bar repaints the graph only when it moves; the image-angle bar repaints it on
 // every code, its ends and the end of a scroll included, without passing its maximum.
 TEST_F(GraphDialogTest, TheGeometryBarRepaintsOnlyWhenItMovesTheImageBarOnEveryCode) {
@@ -288,11 +342,7 @@ TEST_F(GraphDialogTest, TheGeometryBarRepaintsOnlyWhenItMovesTheImageBarOnEveryC
 // A coat type without a formula form of this window: no horizontal bar moves, the view's
 // included, and a refresh leaves the slot edits as they were typed.
 TEST_F(GraphDialogTest, WithoutAFormulaFormNoHorizontalBarMovesAndTheSlotEditsStay) {
-  int other = core::kNoCoatType;
-  for (const core::CoatLayout& row : core::kCoatLayouts)
-    if (other == core::kNoCoatType && !core::IsGroupedCoatType(row.coat_type) &&
-        !core::IsWorkSlotCoatType(row.coat_type))
-      other = row.coat_type;
+  const int other = graph_testing::CoatTypeWithoutAFormulaForm();
   ASSERT_NE(other, core::kNoCoatType);
   CZQSimulate2 dlg(other);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {

@@ -27,6 +27,7 @@
 #include "gui/simulation/graph/graph_panels.h"
 #include "gui/simulation/graph/graph_simulation_view.h"
 #include "gui/simulation/graph/reference_graphs.h"
+#include "gui/simulation/graph/tests/coat_type_without_form.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -568,6 +569,14 @@ TEST_F(GraphModelTest, EveryChangeClearsTheControlRangeAndPredicts) {
   EXPECT_FLOAT_EQ(s().FilmThickness[0], 25.0f);
   model_->PickColorant(1, 6);
   EXPECT_EQ(model_->predictions(), before + 3);
+  // An amount typed under a coat type without a formula form stores nothing but still runs
+  // the refresh.
+  const int other = graph_testing::CoatTypeWithoutAFormulaForm();
+  ASSERT_NE(other, core::kNoCoatType);
+  Open(other);
+  core::ControlRangePoints.Count = 19;
+  model_->EnterAmount(0, "5");
+  EXPECT_EQ(core::ControlRangePoints.Count, 0);
 }
 
 // --- The graph simulation with appearance data.
